@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace kelvane {
+
+// A calendar time to the millisecond (SYSTEMTIME without the day of the week).
+struct CalendarTime {
+    int year = 1601;
+    int month = 1; // 1..12
+    int day = 1;   // 1..31
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    int millisecond = 0;
+
+    friend bool operator==(const CalendarTime& a, const CalendarTime& b) {
+        return a.year == b.year && a.month == b.month && a.day == b.day && a.hour == b.hour &&
+               a.minute == b.minute && a.second == b.second && a.millisecond == b.millisecond;
+    }
+};
+
+// The system clock.
+class ClockPort {
+public:
+    // Outcome of a request to set the clock: ok, or the system's reason for refusing.
+    struct SetResult {
+        bool ok = false;
+        std::string reason;
+    };
+    using SetDone = std::function<void(const SetResult&)>;
+
+    virtual ~ClockPort() = default;
+
+    // GetSystemTime: the current UTC time.
+    virtual CalendarTime utcNow() = 0;
+
+    // GetLocalTime: the current local time.
+    virtual CalendarTime localNow() = 0;
+
+    // SetLocalTime: sets the local clock to `local`. May ask the user for authorisation,
+    // so it completes later; `done` runs on the caller's thread.
+    virtual void setLocalTime(const CalendarTime& local, SetDone done) = 0;
+};
+
+// GetTickCount: milliseconds since the system started, wrapping at 2^32.
+class TickCountPort {
+public:
+    virtual ~TickCountPort() = default;
+    virtual std::uint32_t tickCount() = 0;
+};
+
+} // namespace kelvane

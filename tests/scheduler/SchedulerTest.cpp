@@ -1,0 +1,272 @@
+#include "SchedulerFixture.h"
+
+#include <gmock/gmock.h>
+
+namespace kelvane::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class Countdown : public SchedulerFixture {};
+
+TEST_F(Countdown, FiveMinutesShowEveryOutputAndFireOnTick301) {
+    scheduler.start_countdown(StartFrom::Button);
+    ticks(1);
+    EXPECT_EQ(scheduler.timeText(), "00 : 04 : 59");
+    EXPECT_EQ(scheduler.trayHint(), "00 : 04 : 59");
+    EXPECT_EQ(scheduler.applicationTitle(), "shutdown: 00 : 04 : 59");
+    EXPECT_EQ(scheduler.windowCaption(), "Time until ShutDown: 00 : 04 : 59");
+    ticks(299);
+    EXPECT_EQ(scheduler.timeText(), "00 : 00 : 00");
+    EXPECT_THAT(power.exits, IsEmpty());
+    ticks(1);
+    ASSERT_EQ(power.exits.size(), 1u);
+    EXPECT_EQ(power.exits[0].flags, 9u);
+    EXPECT_EQ(power.exits[0].reason, 4u);
+    // Fired: stopped, timer off, the set time reloaded; the texts of the last tick stay.
+    EXPECT_EQ(scheduler.state().running, 0);
+    EXPECT_FALSE(scheduler.tickTimerEnabled());
+    EXPECT_EQ(scheduler.timeText(), "<< Timer stopped >>");
+    EXPECT_EQ(remaining(), "00 : 05 : 00");
+    EXPECT_EQ(scheduler.applicationTitle(), "shutdown: 00 : 00 : 00");
+    EXPECT_EQ(scheduler.windowCaption(), "Time until ShutDown: 00 : 00 : 00");
+    EXPECT_EQ(scheduler.trayHint(), "00 : 00 : 00");
+}
+
+struct LongCase {
+    int hours;
+    int minutes;
+    const char* firstTick;
+};
+
+class LongCountdown : public SchedulerFixture, public ::testing::WithParamInterface<LongCase> {};
+
+TEST_P(LongCountdown, BorrowsFromTheHours) {
+    setTime(GetParam().hours, GetParam().minutes);
+    scheduler.start_countdown(StartFrom::Button);
+    ticks(1);
+    EXPECT_EQ(scheduler.timeText(), GetParam().firstTick);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hours, LongCountdown,
+                         ::testing::Values(LongCase{150, 0, "149 : 59 : 59"},
+                                           LongCase{900, 0, "899 : 59 : 59"},
+                                           LongCase{2, 1, "02 : 00 : 59"},
+                                           LongCase{10, 30, "10 : 29 : 59"}));
+
+TEST_F(Countdown, NothingCountsBeforeAStartAlthoughTheTimerRuns) {
+    EXPECT_TRUE(scheduler.tickTimerEnabled());
+    ticks(10);
+    EXPECT_EQ(remaining(), "00 : 05 : 00");
+    EXPECT_EQ(scheduler.timeText(), "<< Timer stopped >>");
+    EXPECT_EQ(scheduler.windowCaption(), "Kelvane PRO v. 0.8 - K.L.V.");
+}
+
+TEST_F(Countdown, PauseKeepsTheRemainingTimeAndStartResumesIt) {
+    setTime(0, 4);
+    scheduler.start_countdown(StartFrom::Button);
+    ticks(50); // 00 : 03 : 10
+    scheduler.pause_countdown();
+    EXPECT_EQ(scheduler.timeText(), "<< Timer stopped >>");
+    EXPECT_EQ(scheduler.windowCaption(), "Kelvane PRO v.0.8 - K.L.V.");
+    EXPECT_EQ(scheduler.applicationTitle(), "shutdown: 00 : 03 : 10"); // kept
+    EXPECT_EQ(scheduler.trayHint(), "00 : 03 : 10");
+    ticks(5);
+    EXPECT_EQ(remaining(), "00 : 03 : 10");
+    scheduler.start_countdown(StartFrom::Tray);
+    ticks(1);
+    EXPECT_EQ(scheduler.timeText(), "00 : 03 : 09");
+}
+
+TEST_F(Countdown, CancelAfterPauseReloadsTheControlsAndStopsTheSound) {
+    setTime(1, 20);
+    scheduler.start_countdown(StartFrom::Button);
+    ticks(70);
+    scheduler.pause_countdown();
+    sound.calls.clear();
+    scheduler.cancel_countdown();
+    EXPECT_EQ(remaining(), "01 : 20 : 00");
+    EXPECT_EQ(scheduler.applicationTitle(), "KLV - Timer Stopped");
+    EXPECT_EQ(scheduler.windowCaption(), "Kelvane PRO v.0.8 - K.L.V.");
+    EXPECT_EQ(scheduler.timeText(), "<< Timer stopped >>");
+    ASSERT_EQ(sound.calls.size(), 1u);
+    EXPECT_FALSE(sound.calls[0].name);
+    EXPECT_EQ(sound.calls[0].flags, snd::ASYNC);
+}
+
+TEST_F(Countdown, StartWhileRunningChangesNothing) {
+    scheduler.start_countdown(StartFrom::Button);
+    ticks(3);
+    scheduler.start_countdown(StartFrom::Button);
+    ticks(1);
+    EXPECT_EQ(scheduler.timeText(), "00 : 04 : 56");
+}
+
+TEST_F(Countdown, ZeroTimeFiresOnTheFirstTick) {
+    scheduler.state() = SchedulerState{};
+    scheduler.start_countdown(StartFrom::Button);
+    ticks(1);
+    EXPECT_EQ(power.exits.size(), 1u);
+}
+
+TEST_F(Countdown, OnlyTheButtonStopsTheSoundAndOnlyTheTrayBringsTheMainPage) {
+    scheduler.start_countdown(StartFrom::Tray);
+    EXPECT_THAT(sound.calls, IsEmpty());
+    EXPECT_THAT(view.calls, ElementsAre("main page"));
+    scheduler.pause_countdown();
+    scheduler.start_countdown(StartFrom::Button);
+    EXPECT_EQ(sound.calls.size(), 1u);
+    EXPECT_EQ(view.calls.size(), 1u);
+}
+
+TEST_F(Countdown, ChangingTheTimeWhileRunningRestartsWithZeroSeconds) {
+    scheduler.start_countdown(StartFrom::Button);
+    ticks(7);
+    scheduler.hour().setValue(2);
+    EXPECT_EQ(remaining(), "02 : 05 : 00");
+    EXPECT_EQ(scheduler.state().running, 1);
+}
+
+TEST_F(Countdown, ANewActionTakesEffectOnTheNextTick) {
+    scheduler.start_countdown(StartFrom::Button);
+    ticks(1);
+    scheduler.checkAction(PowerAction::Reboot);
+    ticks(1);
+    EXPECT_EQ(scheduler.windowCaption(), "Time until Reboot: 00 : 04 : 58");
+    EXPECT_EQ(scheduler.applicationTitle(), "reboot: 00 : 04 : 58");
+}
+
+// The state table: each command in each state.
+TEST_F(Countdown, StateTable) {
+    // Stopped: pause sets only the caption and the label.
+    scheduler.pause_countdown();
+    EXPECT_EQ(scheduler.state().running, 0);
+    EXPECT_TRUE(scheduler.tickTimerEnabled());
+
+    // Running -> Fired.
+    scheduler.state() = SchedulerState{};
+    scheduler.start_countdown(StartFrom::Button);
+    ticks(1);
+    EXPECT_FALSE(scheduler.tickTimerEnabled());
+
+    // Fired: pause changes nothing else, cancel reloads the time but keeps the timer off.
+    scheduler.pause_countdown();
+    EXPECT_FALSE(scheduler.tickTimerEnabled());
+    scheduler.cancel_countdown();
+    EXPECT_FALSE(scheduler.tickTimerEnabled());
+    EXPECT_EQ(remaining(), "00 : 05 : 00");
+
+    // Fired -> Running: either start enables the timer again and runs the set time.
+    scheduler.start_countdown(StartFrom::Tray);
+    EXPECT_TRUE(scheduler.tickTimerEnabled());
+    EXPECT_EQ(scheduler.state().running, 1);
+    ticks(1);
+    EXPECT_EQ(scheduler.timeText(), "00 : 04 : 59");
+}
+
+// --- Warnings at the lead time ------------------------------------------------------
+
+class LeadTime : public SchedulerFixture {
+protected:
+    void runToEnd() {
+        setTime(0, 1);
+        scheduler.start_countdown(StartFrom::Button);
+        ticks(61);
+    }
+};
+
+TEST_F(LeadTime, VisualOpensOnTheTickThatShows19AndItsLineCountsDown) {
+    setTime(0, 1);
+    scheduler.start_countdown(StartFrom::Button);
+    ticks(40);
+    EXPECT_THAT(warnings.calls, IsEmpty());
+    EXPECT_EQ(scheduler.timeText(), "00 : 00 : 20");
+    ticks(1);
+    EXPECT_THAT(warnings.calls, ElementsAre("show"));
+    EXPECT_EQ(scheduler.timeText(), "00 : 00 : 19");
+    ticks(2);
+    EXPECT_THAT(warnings.lines,
+                ElementsAre("Your computer will ShutDown in  19 seconds",
+                            "Your computer will ShutDown in  18 seconds",
+                            "Your computer will ShutDown in  17 seconds"));
+    EXPECT_EQ(warnings.calls.size(), 1u);
+}
+
+struct KindCase {
+    const char* name;
+    AlertKind kind;
+    const char* call;
+};
+
+class WarningKinds : public LeadTime, public ::testing::WithParamInterface<KindCase> {};
+
+TEST_P(WarningKinds, EachKindFiresItsOneWarning) {
+    alerts.setKind(GetParam().kind);
+    runToEnd();
+    EXPECT_THAT(warnings.calls, ElementsAre(GetParam().call));
+    EXPECT_EQ(power.exits.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, WarningKinds,
+    ::testing::Values(KindCase{"Visual", AlertKind::Visual, "show"},
+                      KindCase{"Audio", AlertKind::Audio, "play"},
+                      KindCase{"VisualAndAudio", AlertKind::VisualAndAudio, "show"},
+                      KindCase{"Voice", AlertKind::Voice, "speak"}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+TEST_F(LeadTime, NoneFiresWhileWarnIsOff) {
+    for (AlertKind kind :
+         {AlertKind::Visual, AlertKind::Audio, AlertKind::VisualAndAudio, AlertKind::Voice}) {
+        alerts.setWarn(false);
+        alerts.setKind(kind);
+        runToEnd();
+    }
+    EXPECT_THAT(warnings.calls, IsEmpty());
+    EXPECT_EQ(power.exits.size(), 4u);
+}
+
+TEST_F(LeadTime, NothingBeforeTheLastMinute) {
+    alerts.sec_warn().setValue(59);
+    setTime(0, 2);
+    scheduler.start_countdown(StartFrom::Button);
+    ticks(60); // 00 : 01 : 00: 59 seconds past, but one minute left
+    EXPECT_THAT(warnings.calls, IsEmpty());
+    ticks(2); // 00 : 00 : 59 -> 58
+    EXPECT_THAT(warnings.calls, ElementsAre("show"));
+}
+
+TEST_F(LeadTime, ALeadTimeThatIsNotANumberWarnsNeverAndTheCountdownGoesOn) {
+    alerts.sec_warn().setText("");
+    runToEnd();
+    alerts.sec_warn().setText("x1");
+    runToEnd();
+    EXPECT_THAT(warnings.calls, IsEmpty());
+    EXPECT_EQ(power.exits.size(), 2u);
+}
+
+TEST_F(LeadTime, TicksDoNotNestInsideWhatATickWaitsFor) {
+    alerts.setKind(AlertKind::Voice);
+    int nested = 0;
+    warnings.whileSpeaking = [&] {
+        // The timer keeps firing while the sentence is spoken; those ticks are dropped.
+        ticks(3);
+        ++nested;
+    };
+    setTime(0, 1);
+    scheduler.start_countdown(StartFrom::Button);
+    ticks(41);
+    EXPECT_EQ(nested, 1);
+    EXPECT_EQ(scheduler.timeText(), "00 : 00 : 19");
+}
+
+TEST_F(LeadTime, ASecondCountdownWarnsAgain) {
+    runToEnd();
+    scheduler.cancel_countdown();
+    runToEnd();
+    EXPECT_THAT(warnings.calls, ElementsAre("show", "show"));
+}
+
+} // namespace
+} // namespace kelvane::testing
