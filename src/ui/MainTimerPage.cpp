@@ -1,0 +1,95 @@
+#include "MainTimerPage.h"
+
+#include "EffectLabel.h"
+#include "Scheduler.h"
+
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kelvane {
+
+namespace {
+
+EffectLabel* bigLabel(const QString& name, const QString& text, int pixels, QWidget* parent) {
+    auto* label = new EffectLabel(text, parent);
+    label->setObjectName(name);
+    QFont font(QStringLiteral("Verdana"));
+    font.setPixelSize(pixels);
+    font.setBold(true);
+    label->setFont(font);
+    label->setFontColor(label->palette().color(QPalette::WindowText));
+    return label;
+}
+
+} // namespace
+
+MainTimerPage::MainTimerPage(Scheduler& scheduler, QWidget* parent)
+    : QWidget(parent), m_scheduler(scheduler) {
+    setObjectName(QStringLiteral("Main"));
+
+    m_act = bigLabel(QStringLiteral("act"), QString::fromStdString(scheduler.actCaption()), 29,
+                     this);
+    m_time = bigLabel(QStringLiteral("time"), QString::fromStdString(scheduler.timeText()), 32,
+                      this);
+    m_time->setMinimumHeight(48);
+
+    m_start = new QPushButton(QStringLiteral("Start Timer"), this);
+    m_start->setObjectName(QStringLiteral("ElPopupButton3"));
+    m_cancel = new QPushButton(QStringLiteral("Cancel Timer"), this);
+    m_cancel->setObjectName(QStringLiteral("Cancel"));
+
+    m_quickaction = new QMenu(this);
+    m_quickaction->setObjectName(QStringLiteral("quickaction"));
+    QAction* shutDown = m_quickaction->addAction(QStringLiteral("ShutDown"));
+    shutDown->setObjectName(QStringLiteral("ShutDown1"));
+    QAction* reboot = m_quickaction->addAction(QStringLiteral("Reboot"));
+    reboot->setObjectName(QStringLiteral("Reboot1"));
+    QAction* logOff = m_quickaction->addAction(QStringLiteral("Log Off"));
+    logOff->setObjectName(QStringLiteral("LogOff1"));
+
+    m_quickButton = new QToolButton(this);
+    m_quickButton->setObjectName(QStringLiteral("bsSkinMenuSpeedButton1"));
+    m_quickButton->setText(QStringLiteral("Quick Action"));
+    m_quickButton->setMenu(m_quickaction);
+    m_quickButton->setPopupMode(QToolButton::InstantPopup);
+    m_quickButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+
+    for (QAbstractButton* button : {static_cast<QAbstractButton*>(m_start),
+                                    static_cast<QAbstractButton*>(m_cancel),
+                                    static_cast<QAbstractButton*>(m_quickButton)}) {
+        button->setMinimumSize(105, 30);
+        button->setCursor(Qt::PointingHandCursor);
+    }
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_start);
+    buttons->addWidget(m_cancel);
+    buttons->addWidget(m_quickButton);
+    buttons->addStretch();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_act, 1);
+    layout->addWidget(m_time, 1);
+    layout->addLayout(buttons);
+
+    connect(m_start, &QPushButton::clicked, this,
+            [this] { m_scheduler.start_countdown(StartFrom::Button); });
+    connect(m_cancel, &QPushButton::clicked, this, [this] { m_scheduler.cancel_countdown(); });
+    connect(shutDown, &QAction::triggered, this, [this] { m_scheduler.ShutDown1Click(); });
+    connect(reboot, &QAction::triggered, this, [this] { m_scheduler.Reboot1Click(); });
+    connect(logOff, &QAction::triggered, this, [this] { m_scheduler.LogOff1Click(); });
+}
+
+void MainTimerPage::showActCaption() {
+    m_act->setText(QString::fromStdString(m_scheduler.actCaption()));
+}
+
+void MainTimerPage::showTimeText() {
+    m_time->setText(QString::fromStdString(m_scheduler.timeText()));
+}
+
+} // namespace kelvane
