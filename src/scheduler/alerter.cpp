@@ -1,0 +1,162 @@
+#include "alerter.h"
+
+#include "Warnings.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+
+namespace kelvane {
+
+namespace {
+
+constexpr int kPictureSize = 33;
+
+// An alarm clock: two bells, a red case, a white face and hands at ten to two.
+QPixmap alarmClockPicture() {
+    QPixmap pixmap(kPictureSize, kPictureSize);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor dark(0x40, 0x10, 0x10);
+    p.setPen(QPen(dark, 1.2));
+    p.setBrush(QColor(0xd0, 0xa0, 0x20));
+    p.drawChord(QRectF(1.5, 1.5, 12, 12), 30 * 16, 180 * 16);
+    p.drawChord(QRectF(19.5, 1.5, 12, 12), -30 * 16, 180 * 16);
+    p.setPen(QPen(dark, 2.0, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(9, 27), QPointF(6, 31));
+    p.drawLine(QPointF(24, 27), QPointF(27, 31));
+    p.setPen(QPen(dark, 1.2));
+    p.setBrush(QColor(0xc8, 0x20, 0x20));
+    p.drawEllipse(QRectF(4.5, 5.5, 24, 24));
+    p.setBrush(Qt::white);
+    p.drawEllipse(QRectF(7.5, 8.5, 18, 18));
+    const QPointF centre(16.5, 17.5);
+    p.setPen(QPen(Qt::black, 1.6, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(centre, QPointF(12.0, 13.5));
+    p.drawLine(centre, QPointF(21.5, 12.0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xc8, 0x20, 0x20));
+    p.drawEllipse(centre, 1.3, 1.3);
+    return pixmap;
+}
+
+QPushButton* makeButton(const QString& name, const QString& text, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setAccessibleName(text);
+    button->setAutoDefault(false);
+    button->setFixedSize(105, 33);
+    return button;
+}
+
+QLabel* makeLabel(const QString& name, const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setAccessibleName(text);
+    return label;
+}
+
+} // namespace
+
+TForm3::TForm3(Warnings& warnings, QWidget* mainWindow)
+    : QWidget(nullptr,
+              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
+    , m_warnings(warnings)
+    , m_mainWindow(mainWindow) {
+    setObjectName(QStringLiteral("TForm3"));
+    setWindowTitle(QStringLiteral("Alert !"));
+    setAccessibleName(windowTitle());
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setFixedSize(399, 160);
+
+    m_panel = new QFrame(this);
+    m_panel->setObjectName(QStringLiteral("Panel1"));
+    m_panel->setFrameShape(QFrame::StyledPanel);
+    m_panel->setFrameShadow(QFrame::Raised);
+    m_panel->setGeometry(8, 8, 383, 96);
+
+    m_picture = new QLabel(m_panel);
+    m_picture->setObjectName(QStringLiteral("Image1"));
+    m_picture->setPixmap(alarmClockPicture());
+    m_picture->setGeometry(10, 10, kPictureSize, kPictureSize);
+    m_picture->setAccessibleName(QStringLiteral("Alert"));
+
+    m_sec = makeLabel(QStringLiteral("sec"), QString(), m_panel);
+    m_sec->move(54, 18);
+
+    m_bsSkinLabel2 = makeLabel(
+        QStringLiteral("bsSkinLabel2"),
+        QStringLiteral("Press CANCEL to abort or IGNORE to to close this window"), m_panel);
+    m_bsSkinLabel2->setWordWrap(true);
+    m_bsSkinLabel2->setGeometry(10, 52, 363, 36);
+
+    m_ElPopupButton1 =
+        makeButton(QStringLiteral("ElPopupButton1"), QStringLiteral("CANCEL TIMER"), this);
+    m_ElPopupButton1->move(82, 116);
+    m_ElPopupButton2 =
+        makeButton(QStringLiteral("ElPopupButton2"), QStringLiteral("IGNORE WARNING"), this);
+    m_ElPopupButton2->move(211, 116);
+
+    connect(m_ElPopupButton1, &QPushButton::clicked, this,
+            [this] { m_warnings.ElPopupButton1Click(); });
+    connect(m_ElPopupButton2, &QPushButton::clicked, this,
+            [this] { m_warnings.ElPopupButton2Click(); });
+
+    applyDefaultLook();
+}
+
+void TForm3::applyDefaultLook() {
+    setStyleSheet(QStringLiteral("#Panel1 { background: #fff6d5; border: 1px solid #b08a2e; }"
+                                 "#sec { color: #7a0000; font-weight: bold; }"
+                                 "#bsSkinLabel2 { color: #202020; }"));
+    m_sec->adjustSize();
+}
+
+void TForm3::showOrBringToFront() {
+    if (!isVisible()) {
+        centreOnMainWindow();
+        const QSize frame = frameGeometry().size();
+        show();
+        // The frame's size is known once the window exists; centre again if it changed.
+        if (frameGeometry().size() != frame)
+            centreOnMainWindow();
+    }
+    raise();
+    activateWindow();
+}
+
+void TForm3::setSecLine(const std::string& line) {
+    const QString text = QString::fromStdString(line);
+    m_sec->setText(text);
+    m_sec->setAccessibleName(text);
+    m_sec->adjustSize();
+}
+
+void TForm3::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Restoring a minimised window is no new showing.
+    if (!event->spontaneous())
+        m_warnings.formshow();
+}
+
+void TForm3::centreOnMainWindow() {
+    QRect around;
+    if (m_mainWindow)
+        around = m_mainWindow->frameGeometry();
+    else if (const QScreen* screen = QGuiApplication::primaryScreen())
+        around = screen->availableGeometry();
+    else
+        return;
+    const QSize frame = frameGeometry().size();
+    move(around.x() + (around.width() - frame.width()) / 2,
+         around.y() + (around.height() - frame.height()) / 2);
+}
+
+} // namespace kelvane

@@ -1,0 +1,140 @@
+#include "alerter.h"
+
+#include "WarningsRig.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace kelvane::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class Alerter : public ::testing::Test, public WarningsRig {
+protected:
+    Alerter() {
+        mainWindow.setGeometry(200, 150, 480, 264);
+        mainWindow.show();
+        warnings.setAlertWindow(&form);
+    }
+
+    QWidget mainWindow;
+    TForm3 form{warnings, &mainWindow};
+};
+
+TEST_F(Alerter, IsAHiddenFixedToolWindowWithoutCloseBoxThatStaysOnTop) {
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.shown_by_countdown(), 0);
+    EXPECT_EQ(form.windowTitle(), "Alert !");
+    EXPECT_EQ(form.size(), QSize(399, 160));
+    EXPECT_EQ(form.minimumSize(), form.maximumSize());
+    const Qt::WindowFlags flags = form.windowFlags();
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool);
+    for (Qt::WindowType on :
+         {Qt::CustomizeWindowHint, Qt::WindowTitleHint, Qt::WindowStaysOnTopHint})
+        EXPECT_TRUE(flags.testFlag(on)) << on;
+    for (Qt::WindowType off : {Qt::WindowCloseButtonHint, Qt::WindowSystemMenuHint,
+                               Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint})
+        EXPECT_FALSE(flags.testFlag(off)) << off;
+    EXPECT_FALSE(form.testAttribute(Qt::WA_QuitOnClose));
+}
+
+TEST_F(Alerter, HasThePanelWithPictureAndLinesAboveTheTwoButtons) {
+    const QFrame* panel = form.panel();
+    EXPECT_EQ(panel->y(), form.rect().top() + 8);
+    const auto* picture = panel->findChild<QLabel*>("Image1");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->size(), QSize(33, 33));
+    EXPECT_EQ(picture->pixmap().size(), QSize(33, 33));
+    EXPECT_EQ(form.bsSkinLabel2()->text(),
+              "Press CANCEL to abort or IGNORE to to close this window");
+    EXPECT_EQ(form.sec()->parent(), panel);
+    EXPECT_EQ(form.bsSkinLabel2()->parent(), panel);
+
+    QPushButton* cancel = form.ElPopupButton1();
+    QPushButton* ignore = form.ElPopupButton2();
+    EXPECT_EQ(cancel->text(), "CANCEL TIMER");
+    EXPECT_EQ(ignore->text(), "IGNORE WARNING");
+    EXPECT_EQ(cancel->size(), QSize(105, 33));
+    EXPECT_EQ(ignore->size(), QSize(105, 33));
+    EXPECT_LT(cancel->geometry().right(), ignore->x());
+    EXPECT_GT(cancel->y(), panel->geometry().bottom());
+    EXPECT_TRUE(form.rect().contains(ignore->geometry()));
+    EXPECT_TRUE(form.rect().contains(panel->geometry()));
+
+    EXPECT_EQ(form.sec()->objectName(), "sec");
+    EXPECT_EQ(cancel->objectName(), "ElPopupButton1");
+    EXPECT_EQ(ignore->objectName(), "ElPopupButton2");
+    EXPECT_EQ(form.bsSkinLabel2()->accessibleName(), form.bsSkinLabel2()->text());
+    EXPECT_EQ(cancel->accessibleName(), "CANCEL TIMER");
+    EXPECT_EQ(ignore->accessibleName(), "IGNORE WARNING");
+}
+
+TEST_F(Alerter, TheCountdownShowsItCentredOnTheMainWindowAndPlaysThroughFormshow) {
+    alerts.setKind(AlertKind::VisualAndAudio);
+    alerts.setAudiofile("/snd/alarm.wav");
+    runToLeadTime();
+    EXPECT_FALSE(form.isVisible());
+    ticks(1);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.shown_by_countdown(), 1);
+    EXPECT_EQ(form.frameGeometry().center(), mainWindow.frameGeometry().center());
+    EXPECT_THAT(soundCalls(), ElementsAre("play \"/snd/alarm.wav\" 0x20001"));
+    EXPECT_EQ(form.sec()->text(), "Your computer will ShutDown in  19 seconds");
+    EXPECT_EQ(form.sec()->accessibleName(), form.sec()->text());
+    EXPECT_EQ(form.sec()->size(), form.sec()->sizeHint());
+    ticks(1);
+    EXPECT_EQ(form.sec()->text(), "Your computer will ShutDown in  18 seconds");
+    EXPECT_EQ(form.sec()->size(), form.sec()->sizeHint());
+}
+
+TEST_F(Alerter, AShowingNotByTheCountdownPlaysNothing) {
+    alerts.setKind(AlertKind::VisualAndAudio);
+    alerts.setAudiofile("/snd/alarm.wav");
+    form.show();
+    EXPECT_THAT(soundCalls(), IsEmpty());
+}
+
+TEST_F(Alerter, CancelTimerStopsTheCountdownAndHidesTheWindow) {
+    runToLeadTime();
+    ticks(1);
+    QTest::mouseClick(form.ElPopupButton1(), Qt::LeftButton);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(scheduler.state().running, 0);
+    EXPECT_EQ(scheduler.timeText(), kTimerStopped);
+    EXPECT_THAT(soundCalls(), ElementsAre("stop 0x1"));
+}
+
+TEST_F(Alerter, IgnoreWarningStopsTheSoundAndHidesTheWindowWhileTheCountdownGoesOn) {
+    runToLeadTime();
+    ticks(1);
+    QTest::mouseClick(form.ElPopupButton2(), Qt::LeftButton);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(scheduler.state().running, 1);
+    EXPECT_THAT(soundCalls(), ElementsAre("stop 0x1"));
+    ticks(19);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(scheduler.timeText(), "00 : 00 : 00");
+}
+
+TEST_F(Alerter, AShowingWindowIsOnlyBroughtToTheFront) {
+    alerts.setKind(AlertKind::VisualAndAudio);
+    alerts.setAudiofile("/snd/alarm.wav");
+    runToLeadTime();
+    ticks(1);
+    form.move(10, 10);
+    scheduler.cancel_countdown();
+    runToLeadTime();
+    ticks(1);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.pos(), QPoint(10, 10));
+    EXPECT_THAT(soundCalls(), IsEmpty());
+}
+
+} // namespace
+} // namespace kelvane::testing

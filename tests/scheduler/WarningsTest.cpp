@@ -1,0 +1,393 @@
+#include "WarningsRig.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <stdexcept>
+
+namespace kelvane::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class WarningsTest : public ::testing::Test, public WarningsRig {
+protected:
+    WarningsTest() { warnings.setAlertWindow(&window); }
+
+    FakeAlertWindow window{warnings};
+};
+
+struct KindCase {
+    const char* name;
+    bool warn;
+    AlertKind kind;
+    const char* audiofile;
+    bool loop;
+    bool window;
+    std::vector<std::string> sounds;
+    std::vector<std::string> spoken;
+};
+
+void PrintTo(const KindCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class WarningKinds : public WarningsTest, public ::testing::WithParamInterface<KindCase> {};
+
+// Each kind through the tick: nothing before the tick that shows 00 : 00 : 19, its warning
+// on that tick, nothing more until the action, and the action leaves the sound alone.
+TEST_P(WarningKinds, WarnOnTheLeadTimeTickOnly) {
+    const KindCase& c = GetParam();
+    alerts.setWarn(c.warn);
+    alerts.setKind(c.kind);
+    alerts.setAudiofile(c.audiofile);
+    alerts.setLoop(c.loop);
+    runToLeadTime();
+    EXPECT_EQ(window.shows, 0);
+    EXPECT_THAT(speech.spoken, IsEmpty());
+
+    ticks(1);
+    EXPECT_EQ(scheduler.timeText(), "00 : 00 : 19");
+    EXPECT_EQ(window.showing, c.window);
+    EXPECT_EQ(window.flag, c.window ? 1 : 0);
+    EXPECT_EQ(soundCalls(), c.sounds);
+    EXPECT_EQ(speech.spoken, c.spoken);
+    EXPECT_THAT(messages.shown, IsEmpty());
+
+    ticks(20);
+    EXPECT_EQ(power.exits.size(), 1u);
+    EXPECT_EQ(window.shows, c.window ? 1 : 0);
+    EXPECT_EQ(soundCalls(), c.sounds);
+    EXPECT_EQ(speech.spoken, c.spoken);
+}
+
+const std::vector<std::string> kNone;
+const std::vector<std::string> kOnce{"play \"/snd/alarm.wav\" 0x20001"};
+const std::vector<std::string> kLooped{"play \"/snd/alarm.wav\" 0x9"};
+const std::vector<std::string> kShutDownIn20{"Your computer will shut down in 20 seconds"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, WarningKinds,
+    ::testing::Values(
+        KindCase{"Visual", true, AlertKind::Visual, "/snd/alarm.wav", true, true, kNone, kNone},
+        KindCase{"AudioOnce", true, AlertKind::Audio, "/snd/alarm.wav", false, false, kOnce, kNone},
+        KindCase{"AudioLooped", true, AlertKind::Audio, "/snd/alarm.wav", true, false, kLooped,
+                 kNone},
+        KindCase{"AudioWithoutFile", true, AlertKind::Audio, "", true, false, kNone, kNone},
+        KindCase{"VisualAndAudioOnce", true, AlertKind::VisualAndAudio, "/snd/alarm.wav", false,
+                 true, kOnce, kNone},
+        KindCase{"VisualAndAudioLooped", true, AlertKind::VisualAndAudio, "/snd/alarm.wav", true,
+                 true, kLooped, kNone},
+        KindCase{"VisualAndAudioWithoutFileOpensSilently", true, AlertKind::VisualAndAudio, "",
+                 false, true, kNone, kNone},
+        KindCase{"Voice", true, AlertKind::Voice, "/snd/alarm.wav", true, false, kNone,
+                 kShutDownIn20},
+        KindCase{"WarnOffVisual", false, AlertKind::Visual, "/snd/alarm.wav", true, false, kNone,
+                 kNone},
+        KindCase{"WarnOffAudio", false, AlertKind::Audio, "/snd/alarm.wav", true, false, kNone,
+                 kNone},
+        KindCase{"WarnOffVisualAndAudio", false, AlertKind::VisualAndAudio, "/snd/alarm.wav", true,
+                 false, kNone, kNone},
+        KindCase{"WarnOffVoice", false, AlertKind::Voice, "/snd/alarm.wav", true, false, kNone,
+                 kNone}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+struct SentenceCase {
+    const char* name;
+    PowerAction action;
+    const char* lead;
+    const char* sentence;
+};
+
+void PrintTo(const SentenceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Sentences : public WarningsTest, public ::testing::WithParamInterface<SentenceCase> {};
+
+// The lead time is spoken as its text stands.
+TEST_P(Sentences, SpeakTheSentenceOfTheCurrentActionWord) {
+    const SentenceCase& c = GetParam();
+    alerts.setKind(AlertKind::Voice);
+    alerts.sec_warn().setText(c.lead);
+    scheduler.checkAction(c.action);
+    scheduler.minute().setValue(1);
+    scheduler.start_countdown(StartFrom::Button);
+    ticks(60);
+    EXPECT_THAT(speech.spoken, ElementsAre(c.sentence));
+    EXPECT_EQ(speech.created, 1);
+    EXPECT_EQ(speech.alive, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, Sentences,
+    ::testing::Values(SentenceCase{"ShutDown", PowerAction::ShutDown, "20",
+                                   "Your computer will shut down in 20 seconds"},
+                      SentenceCase{"Reboot", PowerAction::Reboot, "20",
+                                   "Your computer will ReBoot, in 20 seconds"},
+                      SentenceCase{"LogOff", PowerAction::LogOff, "5",
+                                   "Your computer will Log Off, in 5 seconds"},
+                      SentenceCase{"StandBy", PowerAction::StandBy, "59",
+                                   "Your computer will Stand By, in 59 seconds"},
+                      SentenceCase{"LeadTextWithALeadingZero", PowerAction::Reboot, "07",
+                                   "Your computer will ReBoot, in 07 seconds"}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+TEST_F(WarningsTest, AnyOtherWordSpeaksNothingAndCreatesNoVoice) {
+    alerts.setKind(AlertKind::Voice);
+    runToLeadTime();
+    ActionWord = "hibernate";
+    ticks(1);
+    EXPECT_EQ(speech.created, 0);
+    EXPECT_THAT(messages.shown, IsEmpty());
+    EXPECT_EQ(scheduler.timeText(), "00 : 00 : 19");
+}
+
+TEST_F(WarningsTest, TheWindowOpensOnTheTickThatShows19AndItsLineCountsDown) {
+    runToLeadTime();
+    ticks(3);
+    EXPECT_TRUE(window.showing);
+    EXPECT_EQ(window.shows, 1);
+    EXPECT_THAT(window.lines, ElementsAre("Your computer will ShutDown in  19 seconds",
+                                          "Your computer will ShutDown in  18 seconds",
+                                          "Your computer will ShutDown in  17 seconds"));
+}
+
+TEST_F(WarningsTest, IgnoreStopsTheSoundClosesTheWindowAndTheCountdownReachesTheAction) {
+    alerts.setKind(AlertKind::VisualAndAudio);
+    alerts.setAudiofile("/snd/alarm.wav");
+    alerts.setLoop(true);
+    runToLeadTime();
+    ticks(1);
+    warnings.ElPopupButton2Click();
+    EXPECT_FALSE(window.showing);
+    EXPECT_THAT(soundCalls(), ElementsAre("play \"/snd/alarm.wav\" 0x9", "stop 0x1"));
+    EXPECT_EQ(scheduler.state().running, 1);
+    ticks(20);
+    EXPECT_EQ(power.exits.size(), 1u);
+    EXPECT_EQ(window.shows, 1);
+    EXPECT_EQ(window.lines.size(), 1u);
+}
+
+TEST_F(WarningsTest, CancelTimerStopsTheCountdownAndTheSoundAndClosesTheWindow) {
+    alerts.setKind(AlertKind::VisualAndAudio);
+    alerts.setAudiofile("/snd/alarm.wav");
+    alerts.setLoop(true);
+    runToLeadTime();
+    ticks(5);
+    warnings.ElPopupButton1Click();
+    EXPECT_FALSE(window.showing);
+    EXPECT_THAT(soundCalls(), ElementsAre("play \"/snd/alarm.wav\" 0x9", "stop 0x1"));
+    EXPECT_EQ(scheduler.state().running, 0);
+    EXPECT_EQ(scheduler.timeText(), kTimerStopped);
+    EXPECT_EQ(scheduler.applicationTitle(), kStoppedTitle);
+    EXPECT_EQ(scheduler.windowCaption(), kStoppedCaption);
+    EXPECT_EQ(countdown_text(scheduler.state()), "00 : 01 : 00");
+    ticks(100);
+    EXPECT_THAT(power.exits, IsEmpty());
+}
+
+TEST_F(WarningsTest, ASecondCountdownShowsTheWindowAndPlaysAgain) {
+    alerts.setKind(AlertKind::VisualAndAudio);
+    alerts.setAudiofile("/snd/alarm.wav");
+    runToLeadTime();
+    ticks(1);
+    warnings.ElPopupButton1Click();
+    runToLeadTime();
+    ticks(1);
+    EXPECT_EQ(window.shows, 2);
+    EXPECT_TRUE(window.showing);
+    EXPECT_THAT(soundCalls(), ElementsAre("play \"/snd/alarm.wav\" 0x20001"));
+}
+
+// The main page's Cancel Timer leaves the window open; the next countdown only brings it
+// to the front, so its show event does not run and nothing plays.
+TEST_F(WarningsTest, AWindowLeftOpenIsOnlyBroughtToTheFront) {
+    alerts.setKind(AlertKind::VisualAndAudio);
+    alerts.setAudiofile("/snd/alarm.wav");
+    runToLeadTime();
+    ticks(1);
+    scheduler.cancel_countdown();
+    EXPECT_TRUE(window.showing);
+    runToLeadTime();
+    ticks(1);
+    EXPECT_EQ(window.shows, 1);
+    EXPECT_EQ(window.broughtToFront, 1);
+    EXPECT_THAT(soundCalls(), IsEmpty());
+}
+
+TEST_F(WarningsTest, FormshowPlaysOnlyForAShowingByTheCountdownWithWarnAndVisualAndAudio) {
+    alerts.setKind(AlertKind::VisualAndAudio);
+    alerts.setAudiofile("/snd/alarm.wav");
+    warnings.formshow();
+    EXPECT_THAT(soundCalls(), IsEmpty());
+    window.flag = 1;
+    alerts.setWarn(false);
+    warnings.formshow();
+    alerts.setWarn(true);
+    alerts.setKind(AlertKind::Visual);
+    warnings.formshow();
+    EXPECT_THAT(soundCalls(), IsEmpty());
+    alerts.setKind(AlertKind::VisualAndAudio);
+    warnings.formshow();
+    EXPECT_THAT(soundCalls(), ElementsAre("play \"/snd/alarm.wav\" 0x20001"));
+}
+
+struct StopCase {
+    const char* name;
+    void (*command)(WarningsRig&);
+    bool stops;
+};
+
+void PrintTo(const StopCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class StopPoints : public WarningsTest, public ::testing::WithParamInterface<StopCase> {};
+
+// A looping warning sound, then one command: only the four stop points stop it.
+TEST_P(StopPoints, OnlyTheStopPointsStopALoopedSound) {
+    alerts.setKind(AlertKind::VisualAndAudio);
+    alerts.setAudiofile("/snd/alarm.wav");
+    alerts.setLoop(true);
+    runToLeadTime();
+    ticks(1);
+    ASSERT_THAT(soundCalls(), ElementsAre("play \"/snd/alarm.wav\" 0x9"));
+    GetParam().command(*this);
+    if (GetParam().stops)
+        EXPECT_THAT(soundCalls(), ElementsAre("play \"/snd/alarm.wav\" 0x9", "stop 0x1"));
+    else
+        EXPECT_THAT(soundCalls(), ElementsAre("play \"/snd/alarm.wav\" 0x9"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, StopPoints,
+    ::testing::Values(
+        StopCase{"IgnoreWarning", [](WarningsRig& r) { r.warnings.ElPopupButton2Click(); }, true},
+        StopCase{"AlertCancelTimer", [](WarningsRig& r) { r.warnings.ElPopupButton1Click(); },
+                 true},
+        StopCase{"MainPageCancelTimer", [](WarningsRig& r) { r.scheduler.cancel_countdown(); },
+                 true},
+        StopCase{"MainPageStartTimer",
+                 [](WarningsRig& r) { r.scheduler.start_countdown(StartFrom::Button); }, true},
+        StopCase{"TrayStopTimer", [](WarningsRig& r) { r.scheduler.pause_countdown(); }, false},
+        StopCase{"TrayStartTimer",
+                 [](WarningsRig& r) {
+                     r.scheduler.pause_countdown();
+                     r.scheduler.start_countdown(StartFrom::Tray);
+                 },
+                 false},
+        StopCase{"PerformedAction", [](WarningsRig& r) { r.ticks(20); }, false}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+struct FailureCase {
+    const char* name;
+    void (*arrange)(FakeSpeechPort&);
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SpeechFailures : public WarningsTest, public ::testing::WithParamInterface<FailureCase> {};
+
+// The message comes after the speech object is gone; ticks that fall due behind the box
+// do not nest; afterwards the countdown goes on to the action.
+TEST_P(SpeechFailures, ShowTheMessageAndTheCountdownGoesOn) {
+    GetParam().arrange(speech);
+    alerts.setKind(AlertKind::Voice);
+    runToLeadTime();
+    int aliveInBox = -1;
+    messages.whileShowing = [&] {
+        aliveInBox = speech.alive;
+        ticks(3);
+    };
+    ticks(1);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(messages.shown[0].skinned);
+    EXPECT_EQ(messages.shown[0].text, "This action is available only on Windows 2K/XP");
+    EXPECT_EQ(messages.shown[0].type, MessageType::Error);
+    EXPECT_EQ(aliveInBox, 0);
+    EXPECT_EQ(scheduler.timeText(), "00 : 00 : 19");
+    EXPECT_FALSE(warnings.speaking());
+    ticks(19);
+    EXPECT_EQ(scheduler.timeText(), "00 : 00 : 00");
+    ticks(1);
+    EXPECT_EQ(power.exits.size(), 1u);
+    EXPECT_EQ(messages.shown.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, SpeechFailures,
+    ::testing::Values(
+        FailureCase{"NoSpeechService", [](FakeSpeechPort& s) { s.serviceAvailable = false; }},
+        FailureCase{"SpeakingFails", [](FakeSpeechPort& s) { s.speakSucceeds = false; }},
+        FailureCase{"SpeakingThrows",
+                    [](FakeSpeechPort& s) {
+                        s.whileSpeaking = [] { throw std::runtime_error("daemon gone"); };
+                    }}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+TEST_F(WarningsTest, EachSentenceHasItsOwnVoiceCreatedAndReleasedAroundIt) {
+    std::vector<int> aliveWhileSpeaking;
+    std::vector<bool> speakingWhileSpeaking;
+    speech.whileSpeaking = [&] {
+        aliveWhileSpeaking.push_back(speech.alive);
+        speakingWhileSpeaking.push_back(warnings.speaking());
+    };
+    warnings.ElPopupButton5Click();
+    EXPECT_FALSE(warnings.speaking());
+    warnings.ElPopupButton5Click();
+    alerts.setKind(AlertKind::Voice);
+    runToLeadTime();
+    ticks(1);
+    EXPECT_EQ(speech.created, 3);
+    EXPECT_EQ(speech.alive, 0);
+    EXPECT_THAT(aliveWhileSpeaking, ElementsAre(1, 1, 1));
+    EXPECT_THAT(speakingWhileSpeaking, ElementsAre(true, true, true));
+    EXPECT_THAT(speech.spoken, ElementsAre("Your Computer will Reboot, in 50 seconds",
+                                           "Your Computer will Reboot, in 50 seconds",
+                                           "Your computer will shut down in 20 seconds"));
+    EXPECT_FALSE(warnings.speaking());
+}
+
+TEST_F(WarningsTest, TheVoicePreviewShowsTheMessageWhenSpeechIsMissing) {
+    speech.serviceAvailable = false;
+    warnings.ElPopupButton5Click();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, kSpeechUnavailable);
+    EXPECT_EQ(messages.shown[0].type, MessageType::Error);
+}
+
+TEST_F(WarningsTest, TheSoundPreviewPlaysOnceWhateverLoopSaysEvenWithoutAFile) {
+    alerts.setLoop(true);
+    warnings.prevClick();
+    alerts.setAudiofile("/snd/alarm.wav");
+    warnings.prevClick();
+    EXPECT_THAT(soundCalls(), ElementsAre("play \"\" 0x20001", "play \"/snd/alarm.wav\" 0x20001"));
+}
+
+TEST_F(WarningsTest, OpenFileTakesTheConfirmedNameAndACancelKeepsTheOldOne) {
+    alerts.setAudiofile("/old.wav");
+    warnings.openfileClick();
+    EXPECT_EQ(alerts.audiofile(), "/old.wav");
+    files.answer = "/home/user/My Sounds/alarm.WAV";
+    warnings.openfileClick();
+    EXPECT_EQ(alerts.audiofile(), "/home/user/My Sounds/alarm.WAV");
+    ASSERT_EQ(files.opened.size(), 2u);
+    EXPECT_EQ(files.opened[0].title, "Open file");
+    EXPECT_EQ(files.opened[0].filter, "WAV Files (*.wav)|*.wav|All files (*.*)|*.*");
+    EXPECT_EQ(files.opened[0].filterIndex, 1);
+}
+
+TEST_F(WarningsTest, ALogOffClosesTheAlertWindow) {
+    scheduler.checkAction(PowerAction::LogOff);
+    runToLeadTime();
+    ticks(21);
+    EXPECT_EQ(power.exits.size(), 1u);
+    EXPECT_FALSE(window.showing);
+}
+
+} // namespace
+} // namespace kelvane::testing
