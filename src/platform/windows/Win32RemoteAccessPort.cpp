@@ -1,0 +1,24 @@
+#include "Win32RemoteAccessPort.h"
+
+#include <windows.h>
+
+namespace kelvane {
+
+Win32RemoteAccessPort::Win32RemoteAccessPort(std::string subKey)
+    : m_subKey(std::move(subKey)) {}
+
+std::optional<unsigned char> Win32RemoteAccessPort::remoteConnection() {
+    HKEY key = nullptr;
+    if (RegOpenKeyA(HKEY_LOCAL_MACHINE, m_subKey.c_str(), &key) != ERROR_SUCCESS)
+        return std::nullopt;
+    BYTE value[4] = {};
+    DWORD size = sizeof value;
+    const LSTATUS status =
+        RegQueryValueExA(key, "Remote Connection", nullptr, nullptr, value, &size);
+    RegCloseKey(key);
+    if (status != ERROR_SUCCESS)
+        return std::nullopt;
+    return value[0];
+}
+
+} // namespace kelvane
