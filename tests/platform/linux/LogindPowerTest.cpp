@@ -1,0 +1,551 @@
+#include "LogindPower.h"
+
+#include "AlertSettings.h"
+#include "FakeMessageBox.h"
+#include "FakeSoundPort.h"
+#include "PowerActions.h"
+#include "PrivateBus.h"
+#include "Scheduler.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gmock/gmock.h>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+// The adapter against a private dbus-daemon with fake logind and session managers
+// (tests/support/dbus). Nothing here can reach the machine's own logind or desktop.
+
+namespace kelvane::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::Not;
+
+constexpr int kWaitMs = 10000;
+
+// One call recorded by a fake; `args` as compact JSON, e.g. [true].
+struct Call {
+    std::string object;
+    std::string method;
+    std::string args;
+};
+
+struct Failure {
+    std::string request;
+    std::string reason;
+};
+
+class LogindPowerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_systemBus.isRunning()) << m_systemBus.error().toStdString();
+        ASSERT_TRUE(m_sessionBus.isRunning()) << m_sessionBus.error().toStdString();
+        ASSERT_TRUE(m_records.isValid());
+    }
+
+    void TearDown() override {
+        m_power.reset();
+        for (const QString& name : m_connections)
+            QDBusConnection::disconnectFromBus(name);
+    }
+
+    bool startLogind(const QStringList& options = {}) {
+        const QStringList args = QStringList{fakeServiceDir() + QStringLiteral("/fake_logind.py"),
+                                             QStringLiteral("--record"), recordFile()} +
+                                 options;
+        const bool started = m_systemBus.startService(systemPython(), args,
+                                                      QStringLiteral("org.freedesktop.login1"));
+        if (!started)
+            ADD_FAILURE() << m_systemBus.error().toStdString();
+        return started;
+    }
+
+    bool startSessionManager(const QString& desktop, const QStringList& options = {}) {
+        static const QMap<QString, QString> names{
+            {QStringLiteral("gnome"), QStringLiteral("org.gnome.SessionManager")},
+            {QStringLiteral("kde"), QStringLiteral("org.kde.Shutdown")},
+            {QStringLiteral("xfce"), QStringLiteral("org.xfce.SessionManager")}};
+        const QStringList args =
+            QStringList{fakeServiceDir() + QStringLiteral("/fake_session_manager.py"),
+                        QStringLiteral("--desktop"), desktop, QStringLiteral("--record"),
+                        recordFile()} +
+            options;
+        const bool started = m_sessionBus.startService(systemPython(), args, names[desktop]);
+        if (!started)
+            ADD_FAILURE() << m_sessionBus.error().toStdString();
+        return started;
+    }
+
+    QDBusConnection connection(const PrivateBus& bus) {
+        m_connections << QStringLiteral("client-%1").arg(m_connections.size());
+        return bus.connect(m_connections.back());
+    }
+
+    // The adapter under test, made on first use (after the fakes the test wants are up).
+    LogindPower& power() {
+        if (!m_power)
+            usePower(connection(m_systemBus), connection(m_sessionBus));
+        return *m_power;
+    }
+
+    void usePower(QDBusConnection system, QDBusConnection session) {
+        m_power = std::make_unique<LogindPower>(std::move(system), std::move(session));
+        m_power->setFailureHandler([this](const std::string& request, const std::string& reason) {
+            failures.push_back({request, reason});
+        });
+    }
+
+    // Waits until every call the adapter sent has been answered and handled. The fakes write
+    // a call to the record before they answer it, so the record is complete then.
+    void settle() {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !power().hasPendingCalls(); }, kWaitMs));
+    }
+
+    std::vector<Call> calls() const {
+        std::vector<Call> result;
+        QFile file(recordFile());
+        if (!file.open(QIODevice::ReadOnly))
+            return result;
+        while (!file.atEnd()) {
+            const QJsonObject line = QJsonDocument::fromJson(file.readLine()).object();
+            const QJsonDocument args(line.value(QStringLiteral("args")).toArray());
+            result.push_back({line.value(QStringLiteral("object")).toString().toStdString(),
+                              line.value(QStringLiteral("method")).toString().toStdString(),
+                              args.toJson(QJsonDocument::Compact).toStdString()});
+        }
+        return result;
+    }
+
+    std::vector<std::string> methods() const {
+        std::vector<std::string> names;
+        for (const Call& call : calls())
+            names.push_back(call.method);
+        return names;
+    }
+
+    bool recorded(const std::string& method) const {
+        for (const Call& call : calls())
+            if (call.method == method)
+                return true;
+        return false;
+    }
+
+    QString recordFile() const { return m_records.filePath(QStringLiteral("calls.jsonl")); }
+
+    std::vector<Failure> failures;
+
+private:
+    PrivateBus m_systemBus;
+    PrivateBus m_sessionBus;
+    QTemporaryDir m_records;
+    QStringList m_connections;
+    std::unique_ptr<LogindPower> m_power;
+};
+
+TEST_F(LogindPowerTest, ReportsTheNtFamilySoThePrivilegeStepRuns) {
+    EXPECT_EQ(power().platformId(), 2u);
+}
+
+// --- exit flags ------------------------------------------------------------------------
+
+struct ExitCase {
+    const char* name;
+    std::uint32_t flags;
+    const char* method;
+};
+
+void PrintTo(const ExitCase& testCase, std::ostream* out) {
+    *out << testCase.name;
+}
+
+class ExitFlags : public LogindPowerTest, public ::testing::WithParamInterface<ExitCase> {};
+
+TEST_P(ExitFlags, AskLogindForTheirActionLettingPolkitAsk) {
+    ASSERT_TRUE(startLogind());
+    power().exitWindows(GetParam().flags, 4);
+    settle();
+    const auto recordedCalls = calls();
+    ASSERT_EQ(recordedCalls.size(), 1u);
+    EXPECT_EQ(recordedCalls[0].object, "/org/freedesktop/login1");
+    EXPECT_EQ(recordedCalls[0].method, GetParam().method);
+    EXPECT_EQ(recordedCalls[0].args, "[true]"); // interactive
+    EXPECT_THAT(failures, IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, ExitFlags,
+                         ::testing::Values(ExitCase{"ShutDownAndPowerOff", 9, "PowerOff"},
+                                           ExitCase{"ShutDownOnly", 1, "PowerOff"},
+                                           ExitCase{"Reboot", 2, "Reboot"}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// --- the privilege step ----------------------------------------------------------------
+
+struct PrivilegeCase {
+    const char* name;
+    std::uint32_t flags;
+    QStringList options;
+    const char* asked;
+    bool granted;
+};
+
+void PrintTo(const PrivilegeCase& testCase, std::ostream* out) {
+    *out << testCase.name;
+}
+
+class Privilege : public LogindPowerTest, public ::testing::WithParamInterface<PrivilegeCase> {};
+
+TEST_P(Privilege, FollowsTheMatchingCanAnswer) {
+    ASSERT_TRUE(startLogind(GetParam().options));
+    EXPECT_EQ(power().enableShutdownPrivilege(GetParam().flags), GetParam().granted);
+    EXPECT_THAT(methods(), ElementsAre(GetParam().asked));
+}
+
+const QString kCanPowerOff = QStringLiteral("--can-power-off");
+const QString kCanReboot = QStringLiteral("--can-reboot");
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, Privilege,
+    ::testing::Values(
+        PrivilegeCase{
+            "PowerOffYes", 9, {kCanPowerOff, "yes", kCanReboot, "no"}, "CanPowerOff", true},
+        PrivilegeCase{"PowerOffChallenge", 9, {kCanPowerOff, "challenge"}, "CanPowerOff", true},
+        PrivilegeCase{
+            "PowerOffNo", 9, {kCanPowerOff, "no", kCanReboot, "yes"}, "CanPowerOff", false},
+        PrivilegeCase{"PowerOffNa", 9, {kCanPowerOff, "na"}, "CanPowerOff", false},
+        PrivilegeCase{"ShutDownOnlyAsksCanPowerOff",
+                      1,
+                      {kCanPowerOff, "yes", kCanReboot, "no"},
+                      "CanPowerOff",
+                      true},
+        PrivilegeCase{"RebootYes", 2, {kCanReboot, "yes", kCanPowerOff, "no"}, "CanReboot", true},
+        PrivilegeCase{"RebootChallenge", 2, {kCanReboot, "challenge"}, "CanReboot", true},
+        PrivilegeCase{"RebootNo", 2, {kCanReboot, "no", kCanPowerOff, "yes"}, "CanReboot", false},
+        PrivilegeCase{"CanCallFails",
+                      9,
+                      {"--refuse", "CanPowerOff=org.freedesktop.DBus.Error.AccessDenied"},
+                      "CanPowerOff",
+                      false}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST_F(LogindPowerTest, WithoutLogindThereIsNoPrivilegeAndNoSuspendEntryUntilItComes) {
+    EXPECT_FALSE(power().enableShutdownPrivilege(9));
+    EXPECT_FALSE(power().enableShutdownPrivilege(2));
+    // Nothing on either bus could end the session either.
+    EXPECT_FALSE(power().enableShutdownPrivilege(0));
+    EXPECT_EQ(power().lookupSuspendEntry("POWRPROF.dll", "SetSuspendState"), nullptr);
+
+    power().exitWindows(9, 4);
+    settle();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].request, "PowerOff");
+    EXPECT_THAT(failures[0].reason, HasSubstr("systemd-logind"));
+    EXPECT_THAT(failures[0].reason, HasSubstr("is not running"));
+
+    // The next stand by looks again.
+    ASSERT_TRUE(startLogind());
+    EXPECT_NE(power().lookupSuspendEntry("POWRPROF.dll", "SetSuspendState"), nullptr);
+    EXPECT_TRUE(power().enableShutdownPrivilege(0));
+}
+
+TEST_F(LogindPowerTest, WithoutAnyBusEverythingFailsAtOnceAndTheFailureIsReportedLater) {
+    const QString nowhere = QStringLiteral("unix:path=/nonexistent/kelvane-test/no-bus");
+    usePower(QDBusConnection::connectToBus(nowhere, QStringLiteral("no-system-bus")),
+             QDBusConnection::connectToBus(nowhere, QStringLiteral("no-session-bus")));
+    EXPECT_FALSE(power().enableShutdownPrivilege(9));
+    EXPECT_FALSE(power().enableShutdownPrivilege(0));
+    EXPECT_EQ(power().lookupSuspendEntry("POWRPROF.dll", "SetSuspendState"), nullptr);
+
+    power().exitWindows(2, 4);
+    power().exitWindows(0, 4);
+    // Never from inside the call: the core may show a box from the handler.
+    EXPECT_THAT(failures, IsEmpty());
+    settle();
+    ASSERT_EQ(failures.size(), 2u);
+    EXPECT_EQ(failures[0].request, "Reboot");
+    EXPECT_THAT(failures[0].reason, HasSubstr("not available"));
+    EXPECT_EQ(failures[1].request, "Logout");
+    QDBusConnection::disconnectFromBus(QStringLiteral("no-system-bus"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("no-session-bus"));
+}
+
+// --- log off ---------------------------------------------------------------------------
+
+struct LogOffCase {
+    const char* desktop;
+    const char* object;
+    const char* method;
+    const char* args;
+};
+
+void PrintTo(const LogOffCase& testCase, std::ostream* out) {
+    *out << testCase.desktop;
+}
+
+class SessionManagers : public LogindPowerTest, public ::testing::WithParamInterface<LogOffCase> {};
+
+TEST_P(SessionManagers, LogOffGoesToTheDesktopsSessionManagerAlone) {
+    ASSERT_TRUE(startLogind());
+    ASSERT_TRUE(startSessionManager(QString::fromLatin1(GetParam().desktop)));
+    EXPECT_TRUE(power().enableShutdownPrivilege(0));
+    power().exitWindows(0, 4);
+    settle();
+    const auto recordedCalls = calls();
+    ASSERT_EQ(recordedCalls.size(), 1u);
+    EXPECT_EQ(recordedCalls[0].object, GetParam().object);
+    EXPECT_EQ(recordedCalls[0].method, GetParam().method);
+    EXPECT_EQ(recordedCalls[0].args, GetParam().args);
+    EXPECT_THAT(failures, IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, SessionManagers,
+    ::testing::Values(LogOffCase{"gnome", "/org/gnome/SessionManager", "Logout", "[1]"},
+                      LogOffCase{"kde", "/Shutdown", "logout", "[]"},
+                      // no dialog, saving allowed
+                      LogOffCase{"xfce", "/org/xfce/SessionManager", "Logout", "[false,true]"}),
+    [](const auto& testCase) { return std::string(testCase.param.desktop); });
+
+TEST_F(LogindPowerTest, WithSeveralSessionManagersOnlyTheFirstLogsOff) {
+    ASSERT_TRUE(startSessionManager(QStringLiteral("xfce")));
+    ASSERT_TRUE(startSessionManager(QStringLiteral("kde")));
+    ASSERT_TRUE(startSessionManager(QStringLiteral("gnome")));
+    power().exitWindows(0, 4);
+    settle();
+    const auto recordedCalls = calls();
+    ASSERT_EQ(recordedCalls.size(), 1u);
+    EXPECT_EQ(recordedCalls[0].object, "/org/gnome/SessionManager");
+}
+
+TEST_F(LogindPowerTest, WithoutASessionManagerLogOffEndsOurOwnSessionThroughLogind) {
+    ASSERT_TRUE(startLogind());
+    EXPECT_TRUE(power().enableShutdownPrivilege(0));
+    power().exitWindows(0, 4);
+    settle();
+    const auto recordedCalls = calls();
+    ASSERT_EQ(recordedCalls.size(), 1u);
+    EXPECT_EQ(recordedCalls[0].method, "TerminateSession");
+    EXPECT_EQ(recordedCalls[0].args, "[\"self\"]");
+    EXPECT_THAT(failures, IsEmpty());
+}
+
+TEST_F(LogindPowerTest, ALogindWithoutSelfIsAskedForTheSessionOfOurProcess) {
+    ASSERT_TRUE(startLogind({"--no-self", "--session-id", "c7"}));
+    power().exitWindows(0, 4);
+    settle();
+    const auto recordedCalls = calls();
+    ASSERT_EQ(recordedCalls.size(), 3u);
+    EXPECT_EQ(recordedCalls[0].method, "TerminateSession");
+    EXPECT_EQ(recordedCalls[1].method, "GetSessionByPID");
+    EXPECT_EQ(recordedCalls[1].args,
+              "[" + std::to_string(QCoreApplication::applicationPid()) + "]");
+    EXPECT_EQ(recordedCalls[2].object, "/org/freedesktop/login1/session/c7");
+    EXPECT_EQ(recordedCalls[2].method, "Terminate");
+    EXPECT_THAT(failures, IsEmpty());
+}
+
+// --- stand by --------------------------------------------------------------------------
+
+TEST_F(LogindPowerTest, TheSuspendEntryAsksSuspendOrHibernateAndStaysTheSame) {
+    ASSERT_TRUE(startLogind());
+    SuspendEntry* entry = power().lookupSuspendEntry("POWRPROF.dll", "SetSuspendState");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(power().lookupSuspendEntry("POWRPROF.dll", "SetSuspendState"), entry);
+    EXPECT_EQ(power().lookupSuspendEntry("kernel32.dll", "SetSuspendState"), nullptr);
+
+    EXPECT_NE(entry->call(0, 0, 0), 0);
+    EXPECT_NE(entry->call(-1, 0, 0), 0);
+    settle();
+    const auto recordedCalls = calls();
+    ASSERT_EQ(recordedCalls.size(), 2u);
+    EXPECT_EQ(recordedCalls[0].method, "Suspend");
+    EXPECT_EQ(recordedCalls[0].args, "[true]");
+    EXPECT_EQ(recordedCalls[1].method, "Hibernate");
+    EXPECT_EQ(recordedCalls[1].args, "[true]");
+    EXPECT_THAT(failures, IsEmpty());
+}
+
+// --- refusals --------------------------------------------------------------------------
+
+enum class Ask { PowerOff, Reboot, LogOff, Suspend, Hibernate };
+
+struct RefusalCase {
+    const char* name;
+    Ask ask;
+    QStringList logindOptions;
+    const char* desktop; // a session manager to start, or nullptr
+    QStringList desktopOptions;
+    const char* request;
+    std::vector<const char*> reasonHas;
+};
+
+void PrintTo(const RefusalCase& testCase, std::ostream* out) {
+    *out << testCase.name;
+}
+
+class Refusals : public LogindPowerTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(Refusals, ReachTheFailureHandlerWithAReadableReason) {
+    const RefusalCase& c = GetParam();
+    ASSERT_TRUE(startLogind(c.logindOptions));
+    if (c.desktop != nullptr) {
+        ASSERT_TRUE(startSessionManager(QString::fromLatin1(c.desktop), c.desktopOptions));
+    }
+    switch (c.ask) {
+    case Ask::PowerOff:
+        power().exitWindows(9, 4);
+        break;
+    case Ask::Reboot:
+        power().exitWindows(2, 4);
+        break;
+    case Ask::LogOff:
+        power().exitWindows(0, 4);
+        break;
+    case Ask::Suspend:
+    case Ask::Hibernate: {
+        SuspendEntry* entry = power().lookupSuspendEntry("POWRPROF.dll", "SetSuspendState");
+        ASSERT_NE(entry, nullptr);
+        // Handed to logind: the refusal comes later.
+        EXPECT_NE(entry->call(c.ask == Ask::Hibernate ? -1 : 0, 0, 0), 0);
+        break;
+    }
+    }
+    settle();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].request, c.request);
+    for (const char* part : c.reasonHas)
+        EXPECT_THAT(failures[0].reason, HasSubstr(part));
+    // A graceful log off that the session manager refused is not forced through logind.
+    if (c.desktop != nullptr) {
+        EXPECT_THAT(methods(), Not(::testing::Contains("TerminateSession")));
+    }
+}
+
+const QString kRefuse = QStringLiteral("--refuse");
+const QString kMessage = QStringLiteral("--refuse-message");
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, Refusals,
+    ::testing::Values(
+        RefusalCase{"PowerOffBlockedByInhibitor",
+                    Ask::PowerOff,
+                    {kRefuse, "PowerOff=org.freedesktop.login1.BlockedByInhibitorLock", kMessage,
+                     "Operation inhibited by \"backup\" (PID 42 \"backup\", user root), reason "
+                     "is \"Nightly backup\"."},
+                    nullptr,
+                    {},
+                    "PowerOff",
+                    {"blocking it with an inhibitor lock", "Operation inhibited by \"backup\"",
+                     "org.freedesktop.login1.BlockedByInhibitorLock"}},
+        RefusalCase{"RebootWithoutAuthenticationAgent",
+                    Ask::Reboot,
+                    {kRefuse, "Reboot=org.freedesktop.DBus.Error.InteractiveAuthorizationRequired",
+                     kMessage, "Interactive authentication required."},
+                    nullptr,
+                    {},
+                    "Reboot",
+                    {"no authentication agent", "Interactive authentication required."}},
+        RefusalCase{"SuspendDenied",
+                    Ask::Suspend,
+                    {kRefuse, "Suspend=org.freedesktop.DBus.Error.AccessDenied"},
+                    nullptr,
+                    {},
+                    "Suspend",
+                    {"authorization was denied", "AccessDenied"}},
+        RefusalCase{"HibernateBlockedByInhibitor",
+                    Ask::Hibernate,
+                    {kRefuse, "Hibernate=org.freedesktop.login1.BlockedByInhibitorLock"},
+                    nullptr,
+                    {},
+                    "Hibernate",
+                    {"inhibitor lock"}},
+        RefusalCase{"LogOffRefusedBySessionManager",
+                    Ask::LogOff,
+                    {},
+                    "gnome",
+                    {kRefuse, "org.gnome.SessionManager.NotInRunning", kMessage,
+                     "Logout interface is only available during the Running phase"},
+                    "Logout",
+                    {"org.gnome.SessionManager.NotInRunning", "only available during"}},
+        RefusalCase{"TerminateSessionOutsideASession",
+                    Ask::LogOff,
+                    {kRefuse, "TerminateSession=org.freedesktop.login1.NoSessionForPID", kMessage,
+                     "Caller does not belong to any known session"},
+                    nullptr,
+                    {},
+                    "Logout",
+                    {"does not run inside a login session"}}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST_F(LogindPowerTest, BlockingInhibitorsAreNamedWhenLogindsMessageDoesNot) {
+    ASSERT_TRUE(startLogind(
+        {kRefuse, "PowerOff=org.freedesktop.login1.BlockedByInhibitorLock", kMessage,
+         "Operation inhibited by \"backup\"", "--inhibitor", "shutdown|backup|Nightly backup|block",
+         "--inhibitor", "sleep:shutdown|updater|Installing updates|block", "--inhibitor",
+         "shutdown|player|Saving state|delay", "--inhibitor", "sleep|indexer|Indexing|block"}));
+    power().exitWindows(9, 4);
+    settle();
+    ASSERT_EQ(failures.size(), 1u);
+    const std::string& reason = failures[0].reason;
+    EXPECT_THAT(reason, HasSubstr("updater (Installing updates)"));
+    EXPECT_THAT(reason, Not(HasSubstr("backup (Nightly backup)"))); // logind named it already
+    EXPECT_THAT(reason, Not(HasSubstr("player")));                  // delays, does not block
+    EXPECT_THAT(reason, Not(HasSubstr("indexer")));                 // holds back sleep only
+}
+
+// --- the caller stays live -------------------------------------------------------------
+
+TEST_F(LogindPowerTest, ASlowAnswerLeavesTheEventLoopRunning) {
+    // logind answers a second late, as while polkit asks for a password.
+    ASSERT_TRUE(startLogind({"--delay", "1"}));
+    int ticks = 0;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+    timer.start();
+
+    power().exitWindows(9, 4);
+    EXPECT_TRUE(power().hasPendingCalls()); // returned without the answer
+    ASSERT_TRUE(QTest::qWaitFor([this] { return recorded("PowerOff"); }, kWaitMs));
+    ASSERT_TRUE(power().hasPendingCalls()) << "the fake answered early";
+    const int ticksWhileAsking = ticks;
+    settle();
+    EXPECT_GE(ticks - ticksWhileAsking, 10);
+    EXPECT_THAT(methods(), ElementsAre("PowerOff"));
+    EXPECT_THAT(failures, IsEmpty());
+}
+
+// --- through the power actions and the countdown ---------------------------------------
+
+TEST_F(LogindPowerTest, ACountdownShutDownEndsInExactlyOnePowerOff) {
+    ASSERT_TRUE(startLogind());
+    FakeMessageBox messages;
+    FakeSoundPort sound;
+    AlertSettings alerts;
+    PowerActions actions(power(), messages);
+    Scheduler scheduler(actions, sound, alerts);
+    scheduler.checkAction(PowerAction::ShutDown);
+    scheduler.state() = SchedulerState{};
+    scheduler.start_countdown(StartFrom::Button);
+    scheduler.Timer1Timer(); // the tick after 00 : 00 : 00
+    settle();
+    const auto recordedCalls = calls();
+    ASSERT_EQ(recordedCalls.size(), 2u);
+    EXPECT_EQ(recordedCalls[0].method, "CanPowerOff");
+    EXPECT_EQ(recordedCalls[1].method, "PowerOff");
+    EXPECT_EQ(recordedCalls[1].args, "[true]");
+    EXPECT_THAT(messages.shown, IsEmpty());
+    EXPECT_FALSE(scheduler.tickTimerEnabled());
+}
+
+} // namespace
+} // namespace kelvane::testing

@@ -1,0 +1,123 @@
+#!/usr/bin/env python3
+"""A fake desktop session manager for tests: GNOME, KDE or Xfce, on a PRIVATE session bus.
+It records its log off calls and never logs anybody off.
+
+Usage (needs /usr/bin/python3 with python3-dbus and python3-gi):
+
+    fake_session_manager.py --desktop gnome|kde|xfce --record FILE [options]
+
+The bus is --bus ADDRESS, else $DBUS_SESSION_BUS_ADDRESS (it refuses to start without one).
+It prints "ready" on stdout once it owns its name, and runs until SIGTERM/SIGINT.
+
+  gnome: org.gnome.SessionManager  /org/gnome/SessionManager  org.gnome.SessionManager
+         Logout(u mode)
+  kde:   org.kde.Shutdown          /Shutdown                  org.kde.Shutdown  logout()
+  xfce:  org.xfce.SessionManager   /org/xfce/SessionManager   org.xfce.Session.Manager
+         Logout(b show_dialog, b allow_save)
+
+Options:
+  --record FILE          append one JSON line per call, as fake_logind.py does
+  --refuse ERROR         answer the log off with the D-Bus error ERROR
+  --refuse-message TEXT  the message of that error
+"""
+import argparse
+import json
+import os
+import signal
+import sys
+import time
+
+import dbus
+import dbus.mainloop.glib
+import dbus.service
+from gi.repository import GLib
+
+
+class Recorder(dbus.service.Object):
+    """Writes the log off call to the record and answers it, or refuses it."""
+
+    def __init__(self, bus, options):
+        super().__init__(bus, self.PATH)
+        self.options = options
+        self.records = open(options.record, "a", buffering=1, encoding="utf-8")
+
+    def log_off(self, method, args):
+        line = {"time": time.time(), "service": self.SERVICE, "object": self.PATH,
+                "interface": self.INTERFACE, "method": method, "args": [plain(a) for a in args]}
+        self.records.write(json.dumps(line) + "\n")
+        self.records.flush()
+        if self.options.refuse:
+            raise dbus.DBusException(self.options.refuse_message, name=self.options.refuse)
+
+
+class Gnome(Recorder):
+    SERVICE = "org.gnome.SessionManager"
+    PATH = "/org/gnome/SessionManager"
+    INTERFACE = "org.gnome.SessionManager"
+
+    @dbus.service.method(INTERFACE, in_signature="u", out_signature="")
+    def Logout(self, mode):
+        self.log_off("Logout", [mode])
+
+
+class Kde(Recorder):
+    SERVICE = "org.kde.Shutdown"
+    PATH = "/Shutdown"
+    INTERFACE = "org.kde.Shutdown"
+
+    @dbus.service.method(INTERFACE, in_signature="", out_signature="")
+    def logout(self):
+        self.log_off("logout", [])
+
+
+class Xfce(Recorder):
+    SERVICE = "org.xfce.SessionManager"
+    PATH = "/org/xfce/SessionManager"
+    INTERFACE = "org.xfce.Session.Manager"
+
+    @dbus.service.method(INTERFACE, in_signature="bb", out_signature="")
+    def Logout(self, show_dialog, allow_save):
+        self.log_off("Logout", [show_dialog, allow_save])
+
+
+DESKTOPS = {"gnome": Gnome, "kde": Kde, "xfce": Xfce}
+
+
+def plain(value):
+    if isinstance(value, dbus.Boolean):
+        return bool(value)
+    if isinstance(value, int):
+        return int(value)
+    return str(value)
+
+
+def main():
+    parser = argparse.ArgumentParser(description="fake desktop session manager")
+    parser.add_argument("--desktop", required=True, choices=sorted(DESKTOPS))
+    parser.add_argument("--bus", default=os.environ.get("DBUS_SESSION_BUS_ADDRESS"))
+    parser.add_argument("--record", required=True)
+    parser.add_argument("--refuse")
+    parser.add_argument("--refuse-message", default="refused by the fake session manager")
+    options = parser.parse_args()
+    if not options.bus:
+        sys.exit("fake_session_manager: no bus (set DBUS_SESSION_BUS_ADDRESS or --bus)")
+
+    dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)
+    bus = dbus.bus.BusConnection(options.bus)
+    # The object exists before the name, so a client that sees the name finds it.
+    manager = DESKTOPS[options.desktop](bus, options)
+    service = manager.SERVICE
+    owned = bus.request_name(service, dbus.bus.NAME_FLAG_DO_NOT_QUEUE)
+    if owned != dbus.bus.REQUEST_NAME_REPLY_PRIMARY_OWNER:
+        sys.exit("fake_session_manager: %s is taken on that bus" % service)
+
+    loop = GLib.MainLoop()
+    for signum in (signal.SIGTERM, signal.SIGINT):
+        GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, signum, loop.quit)
+    print("ready", flush=True)
+    loop.run()
+    del manager
+
+
+if __name__ == "__main__":
+    main()
