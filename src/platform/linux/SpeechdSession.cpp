@@ -1,0 +1,239 @@
+#include "SpeechdSession.h"
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <map>
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
+#include <speech-dispatcher/libspeechd.h>
+#include <unistd.h>
+
+namespace kelvane {
+
+namespace {
+
+constexpr auto kPollInterval = std::chrono::milliseconds(50);
+
+// libspeechd's callbacks carry no user data, only the client id the daemon gave the
+// connection; this maps it back to the session.
+std::mutex g_registryMutex;
+std::map<std::size_t, std::weak_ptr<SpeechdSession>>& registry() {
+    static std::map<std::size_t, std::weak_ptr<SpeechdSession>> sessions;
+    return sessions;
+}
+
+void onSpeechdEvent(std::size_t /*msgId*/, std::size_t clientId, SPDNotificationType type) {
+    std::shared_ptr<SpeechdSession> session;
+    {
+        const std::lock_guard<std::mutex> lock(g_registryMutex);
+        const auto it = registry().find(clientId);
+        if (it != registry().end())
+            session = it->second.lock();
+    }
+    if (session)
+        session->onEvent(type == SPD_EVENT_END);
+}
+
+} // namespace
+
+struct SpeechdSession::Connection {
+    SPDConnection* spd = nullptr;
+    int watchFd = -1; // our own duplicate of the socket, to notice the daemon going away
+    std::size_t clientId = 0;
+    bool registered = false;
+    bool cancelNeeded = false;
+};
+
+std::shared_ptr<SpeechdSession> SpeechdSession::open(bool autospawn) {
+    std::shared_ptr<SpeechdSession> session(new SpeechdSession(autospawn));
+    session->m_thread = std::thread(&SpeechdSession::run, session.get(), session);
+    return session;
+}
+
+SpeechdSession::SpeechdSession(bool autospawn)
+    : m_autospawn(autospawn)
+    , m_connection(std::make_unique<Connection>()) {}
+
+SpeechdSession::~SpeechdSession() {
+    // Only reached once the thread has let go of the session, at the very end of run().
+    if (m_thread.joinable())
+        m_thread.detach();
+}
+
+SpeechdSession::Phase SpeechdSession::phase() const {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return m_phase;
+}
+
+void SpeechdSession::setWaker(std::function<void()> waker) {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_waker = std::move(waker);
+}
+
+void SpeechdSession::speak(const std::string& sentence, Clock::time_point deadline) {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_phase == Phase::Spoken)
+        m_phase = Phase::Ready;
+    m_sentence = sentence;
+    m_deadline = deadline;
+    m_speakRequested = true;
+    m_changed.notify_all();
+}
+
+void SpeechdSession::release(std::chrono::milliseconds grace) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_releaseRequested = true;
+    m_waker = nullptr;
+    m_changed.notify_all();
+    const bool done = m_changed.wait_for(lock, grace, [this] { return m_threadDone; });
+    lock.unlock();
+    if (!m_thread.joinable())
+        return;
+    // A daemon that hangs keeps the thread in libspeechd; it holds its own reference.
+    if (done)
+        m_thread.join();
+    else
+        m_thread.detach();
+}
+
+bool SpeechdSession::waitFor(Phase phase, Clock::time_point deadline) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_changed.wait_until(lock, deadline, [this, phase] { return m_phase >= phase; });
+}
+
+void SpeechdSession::onEvent(bool ended) {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_phase != Phase::Speaking)
+        return;
+    m_eventArrived = true;
+    m_ended = ended;
+    m_changed.notify_all();
+}
+
+void SpeechdSession::setPhase(Phase phase) {
+    m_phase = phase;
+    m_changed.notify_all();
+    if (m_waker)
+        m_waker();
+}
+
+void SpeechdSession::run(std::shared_ptr<SpeechdSession> self) {
+    // libspeechd writes to its socket without MSG_NOSIGNAL: a daemon that has gone would
+    // kill the whole program with SIGPIPE. Blocked here, and in libspeechd's event thread,
+    // which inherits this mask, the signal stays pending on this thread and dies with it.
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+
+    connect();
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+        m_changed.wait(lock, [this] { return m_speakRequested || m_releaseRequested; });
+        if (m_releaseRequested)
+            break;
+        m_speakRequested = false;
+        if (m_phase != Phase::Ready)
+            continue; // not connected: the caller already sees Failed
+        lock.unlock();
+        speakNow();
+        lock.lock();
+    }
+    lock.unlock();
+    closeConnection();
+    lock.lock();
+    setPhase(Phase::Released);
+    m_threadDone = true;
+    m_changed.notify_all();
+    lock.unlock();
+    self.reset(); // may destroy the session, on this thread
+}
+
+void SpeechdSession::connect() {
+    Connection& c = *m_connection;
+    char* error = nullptr;
+    // nullptr address: SPEECHD_ADDRESS, else the user's default socket.
+    c.spd = spd_open2("kelvane", "warning", nullptr, SPD_MODE_THREADED, nullptr,
+                      m_autospawn ? 1 : 0, &error);
+    std::free(error);
+    bool ok = c.spd != nullptr;
+    if (ok) {
+        c.watchFd = fcntl(c.spd->socket, F_DUPFD_CLOEXEC, 0);
+        c.spd->callback_end = onSpeechdEvent;
+        c.spd->callback_cancel = onSpeechdEvent;
+        // The daemon's default language follows its locale (not English under C.UTF-8).
+        ok = c.watchFd >= 0 && spd_set_notification_on(c.spd, SPD_END) == 0 &&
+             spd_set_notification_on(c.spd, SPD_CANCEL) == 0 && spd_set_language(c.spd, "en") == 0;
+    }
+    if (ok) {
+        const int id = spd_get_client_id(c.spd);
+        ok = id > 0;
+        if (ok) {
+            c.clientId = static_cast<std::size_t>(id);
+            const std::lock_guard<std::mutex> lock(g_registryMutex);
+            registry()[c.clientId] = weak_from_this();
+            c.registered = true;
+        }
+    }
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    setPhase(ok ? Phase::Ready : Phase::Failed);
+}
+
+void SpeechdSession::speakNow() {
+    Connection& c = *m_connection;
+    std::string sentence;
+    Clock::time_point deadline;
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        sentence = m_sentence;
+        deadline = m_deadline;
+        m_eventArrived = false;
+        m_ended = false;
+        setPhase(Phase::Speaking);
+    }
+    const int message = spd_say(c.spd, SPD_MESSAGE, sentence.c_str());
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (message < 0) {
+        setPhase(Phase::Failed);
+        return;
+    }
+    bool lost = false;
+    while (!m_eventArrived && !m_releaseRequested && Clock::now() < deadline) {
+        m_changed.wait_for(lock, kPollInterval);
+        if (!m_eventArrived && connectionLost()) {
+            lost = true;
+            break;
+        }
+    }
+    const bool spoken = m_eventArrived && m_ended;
+    c.cancelNeeded = !m_eventArrived && !lost;
+    setPhase(spoken ? Phase::Spoken : Phase::Failed);
+}
+
+void SpeechdSession::closeConnection() {
+    Connection& c = *m_connection;
+    if (c.registered) {
+        const std::lock_guard<std::mutex> lock(g_registryMutex);
+        registry().erase(c.clientId);
+    }
+    if (c.spd) {
+        // A sentence cut short by a time-out or a release must not go on being spoken.
+        if (c.cancelNeeded && !connectionLost())
+            spd_cancel(c.spd);
+        spd_close(c.spd);
+        c.spd = nullptr;
+    }
+    if (c.watchFd >= 0)
+        ::close(c.watchFd);
+    c.watchFd = -1;
+}
+
+bool SpeechdSession::connectionLost() const {
+    if (m_connection->watchFd < 0)
+        return true;
+    pollfd fd{m_connection->watchFd, POLLRDHUP, 0};
+    return ::poll(&fd, 1, 0) > 0 && (fd.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+}
+
+} // namespace kelvane

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "SoundState.h"
+
+#include <QAudio>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <cstdint>
+#include <memory>
+
+class QAudioSink;
+
+namespace kelvane {
+
+class WavStream;
+
+// Plays WAV files through a QAudioSink on the thread it lives on (QtSoundPort's audio
+// thread), so no wait on the audio server ever reaches the caller's thread.
+class SoundWorker final : public QObject {
+    Q_OBJECT
+public:
+    explicit SoundWorker(std::shared_ptr<SoundState> state);
+    ~SoundWorker() override;
+
+    // Stops what plays, then plays `path` once or looped. An empty path only stops.
+    void play(const QString& path, bool loop);
+    void stop();
+
+private:
+    void onStateChanged(QAudio::State state);
+    void checkProgress();
+
+    std::shared_ptr<SoundState> m_state;
+    std::unique_ptr<QAudioSink> m_sink;
+    std::unique_ptr<WavStream> m_stream;
+    QTimer m_watchdog;
+    std::uint64_t m_lastFrames = 0;
+    int m_stalledChecks = 0;
+};
+
+} // namespace kelvane
