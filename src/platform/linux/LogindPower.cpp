@@ -233,8 +233,8 @@ bool LogindPower::send(QDBusConnection& bus, const QDBusMessage& call, int timeo
         QMetaObject::invokeMethod(
             &m_calls,
             [this, done = std::move(done), reply = pending.reply()] {
-                done(reply);
                 --m_pending;
+                done(reply);
             },
             Qt::QueuedConnection);
         return !pending.isError();
@@ -243,9 +243,11 @@ bool LogindPower::send(QDBusConnection& bus, const QDBusMessage& call, int timeo
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &m_calls,
                      [this, watcher, done = std::move(done)] {
                          watcher->deleteLater();
-                         done(watcher->reply());
-                         // After `done`, which may have sent the next call of a chain.
+                         const QDBusMessage reply = watcher->reply();
+                         // Before `done`: it may show a box, or end with this adapter. A
+                         // chain's next call is sent inside `done`, so nobody sees a gap.
                          --m_pending;
+                         done(reply);
                      });
     return true;
 }

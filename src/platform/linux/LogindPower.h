@@ -58,8 +58,8 @@ public:
 
     void setFailureHandler(FailureHandler handler) override;
 
-    // True while a call sent by this adapter waits for its answer or its answer is being
-    // handled (a log off may take several calls in turn).
+    // True while a call sent by this adapter waits for its answer. A log off may take several
+    // calls in turn; each is sent before the previous one counts as answered.
     bool hasPendingCalls() const { return m_pending > 0; }
 
 private:
