@@ -1,0 +1,34 @@
+#pragma once
+
+#include "LabelEffect.h"
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+namespace kelvane {
+
+struct ColorName {
+    const char* identifier; // "clBlack"
+    ColorValue value;
+};
+
+inline constexpr ColorValue kClNone = 0x1FFFFFFF;
+inline constexpr ColorValue kClDefault = 0x20000000;
+inline constexpr ColorValue systemColor(unsigned index) {
+    return 0xFF000000u + index;
+}
+inline constexpr ColorValue rgbColor(unsigned red, unsigned green, unsigned blue) {
+    return red + 256u * green + 65536u * blue;
+}
+
+// `ColorNames`: the 52 colour identifiers in their fixed order (`clBlack` first,
+// `clWindowText` last).
+const std::array<ColorName, 52>& ColorNames();
+
+// A colour text of the settings file: one of ColorNames (letter case ignored), else an
+// integer taken as the colour value itself (decimal with an optional sign, or hexadecimal
+// after "$"). nullopt for any other text, the empty text included.
+std::optional<ColorValue> parse_colour_text(std::string_view text);
+
+} // namespace kelvane

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+
+namespace kelvane {
+
+// The check boxes of the "General Settings" page ("Settings" group): the in-memory copy
+// of their settings. None of them has a click handler of its own.
+class GeneralSettings final {
+public:
+    GeneralSettings() = default;
+    GeneralSettings(const GeneralSettings&) = delete;
+    GeneralSettings& operator=(const GeneralSettings&) = delete;
+
+    // `autostart`: "Auto Start when Windows starts".
+    bool autostart() const { return m_autostart; }
+    void setAutostart(bool checked);
+
+    // `savepos`: "Save window position".
+    bool savepos() const { return m_savepos; }
+    void setSavepos(bool checked);
+
+    // `traywhenminimized`: "Send to tray when minimized".
+    bool traywhenminimized() const { return m_traywhenminimized; }
+    void setTraywhenminimized(bool checked);
+
+    // Sets the tray icon's `MinimizeToTray` flag through the hook (the tray owns the flag).
+    void setMinimizeToTray(bool set);
+
+    // Told after a check box changed, from the user or from code.
+    void setObserver(std::function<void()> observer) { m_observer = std::move(observer); }
+    // The tray icon's `MinimizeToTray` flag.
+    void setMinimizeToTrayHook(std::function<void(bool)> hook) { m_minimizeHook = std::move(hook); }
+
+private:
+    void set(bool& field, bool value);
+
+    bool m_autostart = false;
+    bool m_savepos = false;
+    bool m_traywhenminimized = false;
+    std::function<void()> m_observer;
+    std::function<void(bool)> m_minimizeHook;
+};
+
+} // namespace kelvane

@@ -1,0 +1,316 @@
+#include "SettingsFile.h"
+
+#include "AlertSettings.h"
+#include "AutostartPort.h"
+#include "ColorNames.h"
+#include "FileSystemPort.h"
+#include "GeneralSettings.h"
+#include "IniFile.h"
+#include "IniValue.h"
+#include "LabelEffectSink.h"
+#include "MessageBoxPort.h"
+#include "Scheduler.h"
+#include "SkinLoader.h"
+#include "WindowGeometry.h"
+
+namespace kelvane {
+
+namespace {
+
+// Names exactly as the program spells them at each place; the file matches them without
+// regard to case, so the different spellings reach the same entries.
+constexpr const char* kSettings = "Settings";
+constexpr const char* kCheckBoxes = "CheckBoxes";
+constexpr const char* kStartUp = "StartUp";
+constexpr const char* kPos = "Pos";
+constexpr const char* kTimeUsed = "TimeUsed";
+constexpr const char* kFont = "Font";
+constexpr const char* kVersion = "Version";
+
+struct AlertWord {
+    AlertKind kind;
+    const char* word;
+};
+// In the order the program tests them.
+constexpr AlertWord kAlertWords[] = {
+    {AlertKind::Audio, "audio"},
+    {AlertKind::Visual, "visual"},
+    {AlertKind::VisualAndAudio, "visualandaudio"},
+    {AlertKind::Voice, "voice"},
+};
+
+// The time fields' initial values, stored in place of a text that holds no number.
+constexpr const char* kInitialHour = "0";
+constexpr const char* kInitialMinute = "5";
+
+std::string timeText(const SpinEditModel& edit, bool repair, const char* initial) {
+    if (repair && !edit.textAsInt())
+        return initial;
+    return edit.text();
+}
+
+} // namespace
+
+std::string settings_path(const std::string& executableDir) {
+    std::string path = executableDir;
+    if (!path.empty() && path.back() != '/' && path.back() != '\\')
+        path += '/';
+    return path + "settings.ini";
+}
+
+SettingsFile::SettingsFile(const Parts& parts, std::string executableDir,
+                           std::string executablePath)
+    : m_parts(parts)
+    , m_path(settings_path(executableDir))
+    , m_executablePath(std::move(executablePath)) {}
+
+void SettingsFile::FormCreate() {
+    if (!m_parts.files.exists(m_path))
+        save_settings();
+    load_settings();
+    m_parts.scheduler.showTimeWithTwoDigits();
+    restore_window_position();
+}
+
+bool SettingsFile::save_settings() {
+    return saveShowing(false);
+}
+
+bool SettingsFile::saveShowing(bool repairTime) {
+    IniFile ini(m_parts.files, m_path);
+    try {
+        writeEverything(ini, repairTime);
+    } catch (const IniWriteError&) {
+        m_parts.messages.messageD(kSaveSettingsWriteMessage, MessageType::Error);
+        return false;
+    }
+    return true;
+}
+
+void SettingsFile::writeAlertKeys(IniFile& ini) {
+    const AlertSettings& alerts = m_parts.alerts;
+    if (!alerts.warn()) {
+        ini.writeBool(kCheckBoxes, "WarnMe", false);
+        return;
+    }
+    for (const AlertWord& alert : kAlertWords) {
+        if (alerts.kind() == alert.kind)
+            ini.writeString(kSettings, "Alert", alert.word);
+    }
+    // An emptied path is not written: the old one stays in the file.
+    if (!alerts.audiofile().empty())
+        ini.writeString(kSettings, "AlertWAV", alerts.audiofile());
+    ini.writeString(kSettings, "WarnBefore", alerts.sec_warn().text());
+    ini.writeBool(kCheckBoxes, "WarnMe", true);
+}
+
+void SettingsFile::writeEverything(IniFile& ini, bool repairTime) {
+    writeAlertKeys(ini);
+
+    const GeneralSettings& general = m_parts.general;
+    ini.writeBool(kStartUp, "AutoStart", general.autostart());
+    ini.writeBool(kCheckBoxes, "AutoStart", general.autostart());
+
+    if (general.savepos()) {
+        ini.writeBool(kStartUp, "SavedPos", true);
+        ini.writeBool(kCheckBoxes, "SavePos", true);
+        const WindowRect rect = m_parts.window.normalRect();
+        ini.writeInteger(kPos, "Left", rect.left);
+        ini.writeInteger(kPos, "Top", rect.top);
+        ini.writeInteger(kPos, "Width", rect.width);
+        ini.writeInteger(kPos, "Height", rect.height);
+    } else {
+        ini.writeBool(kStartUp, "SavedPos", false);
+        ini.writeBool(kCheckBoxes, "SavePos", false);
+    }
+
+    ini.writeBool(kStartUp, "TrayWhenMinimized", general.traywhenminimized());
+    ini.writeBool(kCheckBoxes, "TrayWhenMinimized", general.traywhenminimized());
+
+    Scheduler& scheduler = m_parts.scheduler;
+    ini.writeString(kTimeUsed, "Hour", timeText(scheduler.hour(), repairTime, kInitialHour));
+    ini.writeString(kTimeUsed, "Minute", timeText(scheduler.minute(), repairTime, kInitialMinute));
+    ini.writeBool(kCheckBoxes, "TimeUsed", true);
+
+    ini.writeString(kFont, "EffectType", "Shadow");
+    ini.writeString(kFont, "Color", "clBlack");
+    ini.writeString(kFont, "NearColor", "clBlack");
+    ini.writeString(kFont, "FarColor", "clBlack");
+    ini.writeInteger(kFont, "Depth", 2);
+
+    ini.writeString(kVersion, "CurVersion", "0.8");
+}
+
+bool SettingsFile::load_settings() {
+    try {
+        loadOrThrow();
+        return true;
+    } catch (const SettingsLoadError&) {
+        m_parts.messages.messageD(kLoadFailedMessage, MessageType::Information);
+    }
+    // The rewrite must not carry the bad time forward, or every later start would fail
+    // again and replace whatever the user saved in between.
+    saveShowing(true);
+    return false;
+}
+
+void SettingsFile::loadOrThrow() {
+    {
+        IniFile ini(m_parts.files, m_path);
+
+        if (!ini.readString("settings", "CompressedSkinDir").empty()) {
+            const std::string skin = ini.readString(kSettings, "CompressedSkin");
+            // A skin that cannot be loaded is no reason to rebuild the settings: the skin
+            // in use stays, the file stays as it is.
+            try {
+                if (!skin.empty())
+                    m_parts.skins.loadCompressedSkin(skin);
+            } catch (const std::exception&) {
+            }
+        }
+
+        GeneralSettings& general = m_parts.general;
+        general.setAutostart(ini.readBool(kCheckBoxes, "AutoStart", true));
+        general.setSavepos(ini.readBool(kCheckBoxes, "SavePos", true));
+        const bool tray = ini.readBool(kCheckBoxes, "traywhenminimized", true);
+        general.setTraywhenminimized(tray);
+        general.setMinimizeToTray(tray);
+
+        Scheduler& scheduler = m_parts.scheduler;
+        scheduler.hour().setText(ini.readString(kTimeUsed, "Hour"));
+        scheduler.minute().setText(ini.readString(kTimeUsed, "Minute"));
+        const auto hours = scheduler.hour().textAsInt();
+        if (!hours)
+            throw SettingsLoadError("Hour is not a number");
+        scheduler.state().hours_left = static_cast<std::uint16_t>(*hours);
+        const auto minutes = scheduler.minute().textAsInt();
+        if (!minutes)
+            throw SettingsLoadError("Minute is not a number");
+        scheduler.state().minutes_left = static_cast<std::int8_t>(*minutes);
+        scheduler.state().seconds_left = 0;
+
+        AlertSettings& alerts = m_parts.alerts;
+        const std::string alert = ini.readString(kSettings, "Alert");
+        for (const AlertWord& word : kAlertWords) {
+            if (alert == word.word) {
+                alerts.setKind(word.kind);
+                break;
+            }
+        }
+        alerts.sec_warn().setText(ini.readString(kSettings, "WarnBefore"));
+        alerts.setAudiofile(ini.readString(kSettings, "AlertWav"));
+        alerts.setWarn(ini.readInteger(kCheckBoxes, "WarnMe", 0) != 0);
+
+        const std::string action = ini.readString(kCheckBoxes, "Action");
+        for (const ActionRow& row : actionRows()) {
+            if (action == std::to_string(row.storedAs)) {
+                scheduler.checkAction(row.action);
+                break;
+            }
+        }
+    }
+    load_fonts();
+}
+
+void SettingsFile::load_fonts() {
+    IniFile ini(m_parts.files, m_path);
+    LabelEffectSink& labels = m_parts.labels;
+
+    const std::string effect = ini.readString(kFont, "EffectType");
+    if (effect == "None")
+        labels.setEffect(EffectType::None);
+    else if (effect == "Shadow")
+        labels.setEffect(EffectType::Shadow);
+    else if (effect == "Extrude")
+        labels.setEffect(EffectType::Extrude);
+
+    auto colour = [&ini](const char* key) {
+        const auto value = parse_colour_text(ini.readString(kFont, key));
+        if (!value)
+            throw SettingsLoadError(std::string(key) + " is not a colour");
+        return *value;
+    };
+    labels.setFontColor(colour("Color"));
+    labels.setNearColor(colour("NearColor"));
+    labels.setFarColor(colour("FarColor"));
+
+    const auto depth = parse_decimal(ini.readString(kFont, "Depth"));
+    if (!depth)
+        throw SettingsLoadError("Depth is not a number");
+    if (*depth >= 0)
+        labels.setDepth(*depth);
+}
+
+bool SettingsFile::ElPopupButton2Click() {
+    IniFile ini(m_parts.files, m_path);
+    try {
+        writeAlertKeys(ini);
+    } catch (const IniWriteError&) {
+        m_parts.messages.messageD(kWriteMessage, MessageType::Error);
+        return false;
+    }
+    return true;
+}
+
+bool SettingsFile::bsSkinButton1Click() {
+    IniFile ini(m_parts.files, m_path);
+    const ActionRow& row = actionRow(m_parts.scheduler.checkedAction());
+    // The fourth action has always gone to the section spelled "Checkboxes"; names match
+    // without regard to case, so it lands in the same section as the other three.
+    const char* section = row.action == PowerAction::StandBy ? "Checkboxes" : kCheckBoxes;
+    try {
+        ini.writeInteger(section, "Action", row.storedAs);
+    } catch (const IniWriteError&) {
+        m_parts.messages.messageD(kWriteMessage, MessageType::Error);
+        return false;
+    }
+    return true;
+}
+
+bool SettingsFile::bsSkinButton2Click() {
+    IniFile ini(m_parts.files, m_path);
+    try {
+        ini.writeString(kTimeUsed, "Hour", m_parts.scheduler.hour().text());
+        ini.writeString(kTimeUsed, "Minute", m_parts.scheduler.minute().text());
+    } catch (const IniWriteError&) {
+        m_parts.messages.messageD(kWriteMessage, MessageType::Error);
+        return false;
+    }
+    return true;
+}
+
+void SettingsFile::SaveButClick() {
+    save_settings();
+    load_settings();
+}
+
+void SettingsFile::restore_window_position() {
+    IniFile ini(m_parts.files, m_path);
+    if (!ini.readBool(kStartUp, "SavedPos", true))
+        return;
+    WindowRect rect;
+    rect.left = ini.readInteger(kPos, "Left", 0);
+    rect.top = ini.readInteger(kPos, "Top", 0);
+    rect.width = ini.readInteger(kPos, "Width", 0);
+    rect.height = ini.readInteger(kPos, "Height", 0);
+    if (rect.width > 0 && rect.height > 0)
+        m_parts.window.setBounds(rect);
+}
+
+void SettingsFile::FormClose() {
+    bool add = true;
+    {
+        IniFile ini(m_parts.files, m_path);
+        add = ini.readBool(kStartUp, "AutoStart", true);
+    }
+    set_autostart(add);
+}
+
+void SettingsFile::set_autostart(bool add) {
+    if (add)
+        m_parts.autostart.add(kAutostartName, m_executablePath);
+    else
+        m_parts.autostart.remove(kAutostartName);
+}
+
+} // namespace kelvane

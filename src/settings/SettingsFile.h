@@ -1,0 +1,120 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace kelvane {
+
+class AlertSettings;
+class AutostartPort;
+class FileSystemPort;
+class GeneralSettings;
+class IniFile;
+class LabelEffectSink;
+class MessageBoxPort;
+class Scheduler;
+class SkinLoader;
+class WindowGeometry;
+
+// The messages of the settings file, exactly as the user sees them.
+inline constexpr const char* kLoadFailedMessage =
+    "An Error has occured while loading ini file. Recreated.\r       "
+    "Sorry... All settings have been lost.";
+inline constexpr const char* kSaveSettingsWriteMessage =
+    "Error writeing ini file. Remove the Read Only attribute !";
+inline constexpr const char* kWriteMessage =
+    "Error writeing ini file. Remove Read Only attribute !";
+
+// The name of the start-with-login entry: always the stopped title, so that a removal
+// finds what any earlier addition wrote.
+inline constexpr const char* kAutostartName = "KLV - Timer Stopped";
+
+// `settings_path`: the executable's directory followed by "settings.ini". The directory
+// may or may not end in a separator ("/" or "\").
+std::string settings_path(const std::string& executableDir);
+
+// A value of the settings file that must parse and does not: it fails the load.
+class SettingsLoadError final : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// `SettingsFile`: every operation that moves settings between `settings.ini` and the main
+// window's controls, and the start-with-login entry. The controls are the only in-memory
+// copy; each operation opens its own settings object and lets it go. Failures are shown
+// in `MessageD` (MessageBoxPort::messageD) with the fixed texts above.
+class SettingsFile final {
+public:
+    // What the operations work on; all of it outlives the SettingsFile.
+    struct Parts {
+        FileSystemPort& files;
+        MessageBoxPort& messages;
+        AutostartPort& autostart;
+        Scheduler& scheduler;     // `hour`, `minute`, the action radios, SchedulerState
+        AlertSettings& alerts;    // `warn`, alert radios, `sec_warn`, `audiofile`
+        GeneralSettings& general; // `autostart`, `savepos`, `traywhenminimized`
+        WindowGeometry& window;   // the main window
+        SkinLoader& skins;        // `bsSkinData1`
+        LabelEffectSink& labels;  // `act`, `time`, `example`
+    };
+
+    // `executableDir`: the directory of the running executable; `executablePath`: its full
+    // name, as the start-with-login entry runs it.
+    SettingsFile(const Parts& parts, std::string executableDir, std::string executablePath);
+    SettingsFile(const SettingsFile&) = delete;
+    SettingsFile& operator=(const SettingsFile&) = delete;
+
+    const std::string& path() const { return m_path; }
+
+    // The settings steps of the main window's creation, in order: save_settings if no file
+    // exists, load_settings, the two-digit time display, restore_window_position.
+    void FormCreate();
+
+    // Writes every setting from the controls, the Font defaults and the version. A refused
+    // write shows kSaveSettingsWriteMessage and ends it (earlier writes stay). False then.
+    bool save_settings();
+
+    // Reads the file into the controls and SchedulerState, then load_fonts. A time or Font
+    // value that does not parse ends it: kLoadFailedMessage, then the file is rewritten by
+    // save_settings (a time field that holds no number is stored as 0 hours and 5
+    // minutes, so the next start loads cleanly). A saved skin that cannot be loaded is
+    // passed over: the skin in use stays and nothing is rewritten. False after a failure.
+    bool load_settings();
+
+    // Reads section Font into the labels, step by step; throws SettingsLoadError for a
+    // colour or depth that does not parse (the earlier steps stay applied).
+    void load_fonts();
+
+    // "Save Settings" on the Alerts page: the alert keys only. "Save this action as
+    // default": `Action`. "Save this time as default": `Hour` and `Minute`. A refused write
+    // shows kWriteMessage; false then.
+    bool ElPopupButton2Click();
+    bool bsSkinButton1Click();
+    bool bsSkinButton2Click();
+
+    // "Save All Settings": save_settings, then load_settings.
+    void SaveButClick();
+
+    // Applies `Pos` when StartUp/SavedPos is true and the stored size is not empty.
+    void restore_window_position();
+
+    // The settings step of the main window's close: set_autostart with StartUp/AutoStart
+    // (missing counts as true). An entry that cannot be written throws std::runtime_error
+    // (for the application's general error report).
+    void FormClose();
+
+    // Adds (true) or removes (false) the start-with-login entry kAutostartName.
+    void set_autostart(bool add);
+
+private:
+    void loadOrThrow();
+    void writeAlertKeys(IniFile& ini);
+    void writeEverything(IniFile& ini, bool repairTime);
+    bool saveShowing(bool repairTime);
+
+    Parts m_parts;
+    std::string m_path;
+    std::string m_executablePath;
+};
+
+} // namespace kelvane
