@@ -2,6 +2,7 @@
 
 #include "Warnings.h"
 
+#include <QFont>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -113,8 +114,12 @@ TForm3::TForm3(Warnings& warnings, QWidget* mainWindow)
 }
 
 void TForm3::applyDefaultLook() {
+    // Pixel sizes: the window keeps its size whatever the screen's font scaling.
+    QFont font = this->font();
+    font.setPixelSize(11);
+    setFont(font);
     setStyleSheet(QStringLiteral("#Panel1 { background: #fff6d5; border: 1px solid #b08a2e; }"
-                                 "#sec { color: #7a0000; font-weight: bold; }"
+                                 "#sec { color: #7a0000; font-weight: bold; font-size: 12px; }"
                                  "#bsSkinLabel2 { color: #202020; }"));
     m_sec->adjustSize();
 }

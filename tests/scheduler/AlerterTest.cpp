@@ -5,6 +5,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -62,6 +64,14 @@ TEST_F(Alerter, HasThePanelWithPictureAndLinesAboveTheTwoButtons) {
     EXPECT_EQ(ignore->text(), "IGNORE WARNING");
     EXPECT_EQ(cancel->size(), QSize(105, 33));
     EXPECT_EQ(ignore->size(), QSize(105, 33));
+    for (QPushButton* b : {cancel, ignore}) { // the whole text shows
+        QStyleOptionButton option;
+        option.initFrom(b);
+        option.text = b->text();
+        const QRect contents =
+            b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b);
+        EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()), contents.width());
+    }
     EXPECT_LT(cancel->geometry().right(), ignore->x());
     EXPECT_GT(cancel->y(), panel->geometry().bottom());
     EXPECT_TRUE(form.rect().contains(ignore->geometry()));

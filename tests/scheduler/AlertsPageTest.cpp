@@ -1,6 +1,8 @@
 #include "AlertsPage.h"
 
+#include "PageControl.h"
 #include "SpinEdit.h"
+#include "TForm1.h"
 #include "WarningsRig.h"
 
 #include <QCheckBox>
@@ -80,18 +82,29 @@ TEST_F(AlertsPageTest, EveryControlHasItsVisibleTextAsAccessibleName) {
     EXPECT_NE(page.prev()->accessibleDescription(), page.ElPopupButton5()->accessibleDescription());
 }
 
-TEST_F(AlertsPageTest, FitsThePageOfTheMainWindow) {
-    EXPECT_LE(page.minimumSizeHint().width(), 470);
-    EXPECT_LE(page.minimumSizeHint().height(), 200);
-    const QRect inside = page.rect();
-    for (QWidget* w : page.findChildren<QWidget*>()) {
-        if (w->isVisible() && w->parentWidget() == page.warn()) {
-            EXPECT_TRUE(page.warn()->rect().contains(w->geometry()))
-                << w->objectName().toStdString();
+// Installed on the main window's "Alerts" page, every control shows whole and inside.
+TEST_F(AlertsPageTest, FitsTheAlertsPageOfTheMainWindow) {
+    TForm1 mainWindow(scheduler);
+    auto* installed = new AlertsPage(alerts, warnings);
+    mainWindow.installPage(QStringLiteral("alerts"), installed);
+    mainWindow.show();
+    showPage(mainWindow.page(QStringLiteral("alerts")));
+    QWidget* alertsPage = mainWindow.page(QStringLiteral("alerts"));
+    EXPECT_EQ(mainWindow.size(), QSize(480, 264));
+    EXPECT_LE(installed->minimumSizeHint().width(), alertsPage->width());
+    EXPECT_LE(installed->minimumSizeHint().height(), alertsPage->height());
+    for (QWidget* w : installed->findChildren<QWidget*>()) {
+        if (!w->isVisible())
+            continue;
+        const QRect inPage(w->mapTo(alertsPage, QPoint(0, 0)), w->size());
+        EXPECT_TRUE(alertsPage->rect().contains(inPage)) << w->objectName().toStdString();
+        if (auto* b = qobject_cast<QPushButton*>(w)) {
+            EXPECT_GT(b->width(), b->fontMetrics().horizontalAdvance(b->text()))
+                << b->text().toStdString();
+        } else if (qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w)) {
+            EXPECT_GE(w->width(), w->sizeHint().width()) << w->objectName().toStdString();
         }
     }
-    EXPECT_TRUE(inside.contains(page.warn()->geometry()));
-    EXPECT_TRUE(inside.contains(page.ElPopupButton2()->geometry()));
 }
 
 TEST_F(AlertsPageTest, UncheckingWarnDisablesEverythingInsideButNotSaveSettings) {
