@@ -10,7 +10,10 @@
 namespace kelvane::testing {
 namespace {
 
-constexpr const char* kScratchKey = "Software\\Kelvane Tests\\Run";
+// One key for each test process: CTest runs them side by side on one registry.
+const std::string kScratchRoot =
+    "Software\\Kelvane Tests\\" + std::to_string(GetCurrentProcessId());
+const std::string kScratchKey = kScratchRoot + "\\Run";
 constexpr const char* kRunKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 constexpr const char* kPath = "C:\\Program Files\\Kelvane PRO\\kelvane.exe";
 
@@ -19,19 +22,19 @@ struct StoredValue {
     std::string data;
 };
 
-std::optional<StoredValue> readValue(const char* subKey, const std::string& name) {
+std::optional<StoredValue> readValue(const std::string& subKey, const std::string& name) {
     char data[1024] = {};
     DWORD type = 0;
     DWORD size = sizeof data;
-    if (RegGetValueA(HKEY_CURRENT_USER, subKey, name.c_str(), RRF_RT_ANY | RRF_NOEXPAND, &type,
-                     data, &size) != ERROR_SUCCESS)
+    if (RegGetValueA(HKEY_CURRENT_USER, subKey.c_str(), name.c_str(), RRF_RT_ANY | RRF_NOEXPAND,
+                     &type, data, &size) != ERROR_SUCCESS)
         return std::nullopt;
     return StoredValue{type, std::string(data)};
 }
 
-bool keyExists(const char* subKey) {
+bool keyExists(const std::string& subKey) {
     HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, subKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, subKey.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
         return false;
     RegCloseKey(key);
     return true;
@@ -41,14 +44,14 @@ bool keyExists(const char* subKey) {
 class Win32Autostart : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Kelvane Tests");
+        RegDeleteTreeA(HKEY_CURRENT_USER, kScratchRoot.c_str());
         HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kScratchKey, 0, nullptr, 0, KEY_ALL_ACCESS,
-                                  nullptr, &key, nullptr),
+        ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kScratchKey.c_str(), 0, nullptr, 0,
+                                  KEY_ALL_ACCESS, nullptr, &key, nullptr),
                   ERROR_SUCCESS);
         RegCloseKey(key);
     }
-    void TearDown() override { RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Kelvane Tests"); }
+    void TearDown() override { RegDeleteTreeA(HKEY_CURRENT_USER, kScratchRoot.c_str()); }
 
     Win32AutostartPort autostart{kScratchKey};
 };
@@ -74,7 +77,7 @@ TEST_F(Win32Autostart, RemovesTheValueAndAMissingOneIsNoError) {
 }
 
 TEST_F(Win32Autostart, AMissingKeyIsNeverCreated) {
-    RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Kelvane Tests");
+    RegDeleteTreeA(HKEY_CURRENT_USER, kScratchRoot.c_str());
     EXPECT_NO_THROW(autostart.add("KLV - Timer Stopped", kPath));
     EXPECT_NO_THROW(autostart.remove("KLV - Timer Stopped"));
     EXPECT_FALSE(keyExists(kScratchKey));

@@ -7,7 +7,10 @@
 namespace kelvane::testing {
 namespace {
 
-constexpr const char* kScratchKey = "Software\\Kelvane Tests\\RemoteAccess";
+// One key for each test process: CTest runs them side by side on one registry.
+const std::string kScratchRoot =
+    "Software\\Kelvane Tests\\" + std::to_string(GetCurrentProcessId());
+const std::string kScratchKey = kScratchRoot + "\\RemoteAccess";
 
 struct RemoteCase {
     const char* name;
@@ -20,16 +23,16 @@ struct RemoteCase {
 // A RemoteAccess key of the tests' own under HKEY_LOCAL_MACHINE of the throwaway prefix.
 class Win32RemoteAccess : public ::testing::TestWithParam<RemoteCase> {
 protected:
-    void SetUp() override { RegDeleteTreeA(HKEY_LOCAL_MACHINE, "Software\\Kelvane Tests"); }
-    void TearDown() override { RegDeleteTreeA(HKEY_LOCAL_MACHINE, "Software\\Kelvane Tests"); }
+    void SetUp() override { RegDeleteTreeA(HKEY_LOCAL_MACHINE, kScratchRoot.c_str()); }
+    void TearDown() override { RegDeleteTreeA(HKEY_LOCAL_MACHINE, kScratchRoot.c_str()); }
 };
 
 TEST_P(Win32RemoteAccess, ReadsTheFirstByteOfAValueOfAtMostFourBytes) {
     const RemoteCase& c = GetParam();
     if (c.keyExists) {
         HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kScratchKey, 0, nullptr, 0, KEY_ALL_ACCESS,
-                                  nullptr, &key, nullptr),
+        ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kScratchKey.c_str(), 0, nullptr, 0,
+                                  KEY_ALL_ACCESS, nullptr, &key, nullptr),
                   ERROR_SUCCESS);
         if (c.type != REG_NONE) {
             EXPECT_EQ(RegSetValueExA(key, "Remote Connection", 0, c.type, c.data.data(),

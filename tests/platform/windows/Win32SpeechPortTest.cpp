@@ -129,9 +129,10 @@ public:
 // {5C7D2E61-9B3A-4F0E-8C21-6A4D2B9E7F13}
 constexpr CLSID kFakeVoiceClass = {
     0x5c7d2e61, 0x9b3a, 0x4f0e, {0x8c, 0x21, 0x6a, 0x4d, 0x2b, 0x9e, 0x7f, 0x13}};
-constexpr const char* kFakeProgId = "Kelvane.FakeVoice";
+// One identifier for each test process: CTest runs them side by side on one registry.
+const std::string kFakeProgId = "Kelvane.FakeVoice." + std::to_string(GetCurrentProcessId());
 // Wine 8 does not merge HKEY_CURRENT_USER's classes into HKEY_CLASSES_ROOT: the machine's.
-constexpr const char* kFakeProgIdKey = "Software\\Classes\\Kelvane.FakeVoice";
+const std::string kFakeProgIdKey = "Software\\Classes\\" + kFakeProgId;
 
 // COM on the test's thread, as main sets it up, and the fake object registered under a
 // programmatic identifier of its own in the throwaway prefix.
@@ -141,8 +142,7 @@ protected:
         record = VoiceRecord{};
         ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
         const char classText[] = "{5C7D2E61-9B3A-4F0E-8C21-6A4D2B9E7F13}";
-        ASSERT_EQ(RegSetKeyValueA(HKEY_LOCAL_MACHINE,
-                                  (std::string(kFakeProgIdKey) + "\\CLSID").c_str(), nullptr,
+        ASSERT_EQ(RegSetKeyValueA(HKEY_LOCAL_MACHINE, (kFakeProgIdKey + "\\CLSID").c_str(), nullptr,
                                   REG_SZ, classText, sizeof classText),
                   ERROR_SUCCESS);
         ASSERT_TRUE(
@@ -151,7 +151,7 @@ protected:
     }
     void TearDown() override {
         CoRevokeClassObject(m_registration);
-        RegDeleteTreeA(HKEY_LOCAL_MACHINE, kFakeProgIdKey);
+        RegDeleteTreeA(HKEY_LOCAL_MACHINE, kFakeProgIdKey.c_str());
         CoUninitialize();
     }
 
