@@ -1,10 +1,13 @@
 include(GoogleTest)
 
-# kelvane_add_test(<name> SOURCES ... [LIBS ...] [QT] [LABELS ...] [ENVIRONMENT ...] [TIMEOUT s])
+# kelvane_add_test(<name> SOURCES ... [LIBS ...] [QT] [LABELS ...] [ENVIRONMENT ...] [TIMEOUT s]
+#                  [RESOURCE_LOCK ...])
 # One GoogleTest executable, its cases registered with CTest one by one. QT links the
 # test main that creates a QApplication on the offscreen platform unless told otherwise.
+# RESOURCE_LOCK names what the cases must not share with other tests at the same time
+# (the headless desktop's null sink, its speech daemon).
 function(kelvane_add_test name)
-    cmake_parse_arguments(T "QT" "TIMEOUT" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
+    cmake_parse_arguments(T "QT" "TIMEOUT" "SOURCES;LIBS;LABELS;ENVIRONMENT;RESOURCE_LOCK" ${ARGN})
     add_executable(${name} ${T_SOURCES})
     kelvane_warnings(${name})
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock kelvane_test_support)
@@ -20,7 +23,11 @@ function(kelvane_add_test name)
     if(NOT labels)
         set(labels unit)
     endif()
+    set(locks)
+    if(T_RESOURCE_LOCK)
+        set(locks RESOURCE_LOCK "${T_RESOURCE_LOCK}")
+    endif()
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
-        PROPERTIES LABELS "${labels}" TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${T_ENVIRONMENT}")
+        PROPERTIES LABELS "${labels}" TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${T_ENVIRONMENT}" ${locks})
 endfunction()

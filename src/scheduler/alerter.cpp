@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QWindow>
 
 namespace kelvane {
 
@@ -127,11 +128,7 @@ void TForm3::applyDefaultLook() {
 void TForm3::showOrBringToFront() {
     if (!isVisible()) {
         centreOnMainWindow();
-        const QSize frame = frameGeometry().size();
         show();
-        // The frame's size is known once the window exists; centre again if it changed.
-        if (frameGeometry().size() != frame)
-            centreOnMainWindow();
     }
     raise();
     activateWindow();
@@ -159,7 +156,12 @@ void TForm3::centreOnMainWindow() {
         around = screen->availableGeometry();
     else
         return;
-    const QSize frame = frameGeometry().size();
+    // A window that has not been shown yet has no frame to measure; the window manager's
+    // frame around the main window is the best guess for it.
+    QMargins margins = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (margins.isNull() && m_mainWindow && m_mainWindow->windowHandle())
+        margins = m_mainWindow->windowHandle()->frameMargins();
+    const QSize frame = size().grownBy(margins);
     move(around.x() + (around.width() - frame.width()) / 2,
          around.y() + (around.height() - frame.height()) / 2);
 }

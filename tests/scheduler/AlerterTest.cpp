@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
@@ -130,6 +131,23 @@ TEST_F(Alerter, IgnoreWarningStopsTheSoundAndHidesTheWindowWhileTheCountdownGoes
     ticks(19);
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(scheduler.timeText(), "00 : 00 : 00");
+}
+
+// With the main window hidden in the tray, the alert is the last window: closing it (the
+// window manager's close, or a button) must not end the program.
+TEST_F(Alerter, ClosingItNeverEndsTheProgram) {
+    mainWindow.hide();
+    QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
+    runToLeadTime();
+    ticks(1);
+    ASSERT_TRUE(form.isVisible());
+    EXPECT_TRUE(form.close());
+    runToLeadTime();
+    ticks(1);
+    QTest::mouseClick(form.ElPopupButton2(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lastClosed.count(), 0);
+    EXPECT_FALSE(form.isVisible());
 }
 
 TEST_F(Alerter, AShowingWindowIsOnlyBroughtToTheFront) {

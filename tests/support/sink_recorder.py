@@ -9,8 +9,9 @@
   sink_recorder.py analyse RAW [--threshold 200] [--gap 0.05] [--since SECONDS]
       Prints JSON: the recording's length, the sound segments (start and end in seconds,
       gaps shorter than --gap joined), the first and last sound, the non-silent span, its
-      RMS (0..1 of full scale) and, with RAW.times, the monotonic time of the first sound
-      and its delay after --since (a CLOCK_MONOTONIC time, e.g. std::chrono::steady_clock).
+      RMS and peak (0..1 of full scale) and, with RAW.times, the monotonic times of the first
+      and last sound and the first one's delay after --since (a CLOCK_MONOTONIC time, as
+      std::chrono::steady_clock gives on Linux).
 
 Uses only the standard library and the pulseaudio-utils programs pacat and parec; the server
 comes from PULSE_SERVER as for any client.
@@ -155,7 +156,9 @@ def analyse(args):
         "last": None,
         "span": 0.0,
         "rms": 0.0,
+        "peak": 0.0,
         "first_monotonic": None,
+        "last_monotonic": None,
         "delay": None,
     }
     if segments:
@@ -175,10 +178,12 @@ def analyse(args):
             "last": last_frame / RATE,
             "span": (last_frame - first_frame) / RATE,
             "rms": math.sqrt(power) / 32768.0,
+            "peak": max(window_peaks) / 32768.0,
         })
         heard = monotonic_of_byte(args.raw + ".times", first_frame * FRAME)
         if heard is not None:
             result["first_monotonic"] = heard
+            result["last_monotonic"] = heard + result["span"]
             if args.since is not None:
                 result["delay"] = heard - args.since
     print(json.dumps(result))

@@ -11,7 +11,7 @@ WavStream::WavStream(const QString& path, bool loop, QObject* parent)
     , m_file(path)
     , m_loop(loop) {
     // Only regular files: a FIFO or a device named like a sound would block or never end.
-    if (!QFileInfo(path).isFile() || !m_file.open(QIODevice::ReadOnly))
+    if (!QFileInfo(path).isFile() || !m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return;
     m_header = WavHeader::parse(static_cast<std::uint64_t>(m_file.size()),
                                 [this](std::uint64_t offset, unsigned char* out, std::size_t size) {

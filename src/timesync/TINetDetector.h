@@ -1,0 +1,95 @@
+#pragma once
+
+#include "OnlineState.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace kelvane {
+
+class BackgroundRunner;
+class DetectorTimer;
+class HostLookupPort;
+class RemoteAccessPort;
+
+// Polls, once per DispatchInterval milliseconds, whether the machine looks connected to a
+// network, and offers the answer as Online. The test is a heuristic: the machine's own name
+// is looked up, and the machine counts as online when the last address found is not a
+// loopback address; where a remote-access flag exists, a flag of 1 makes it online too.
+//
+// Loopback is all of 127.0.0.0/8, not only 127.0.0.1: Debian and Ubuntu map the machine's
+// own name to 127.0.1.1, which would make every such machine look online.
+//
+// Ticks arrive on the user-interface thread. Each tick's lookups run on the background
+// runner and their results are applied back on the user-interface thread, in the order a
+// blocking tick would apply them: host test, OnChanged, then the remote-access value (or,
+// without one, a second host test), OnChanged. A tick that arrives while the previous
+// tick's lookups still run is dropped, as a tick blocked in its lookups would drop it.
+class TINetDetector final : public OnlineState {
+public:
+    using ChangedHandler = std::function<void(TINetDetector& sender)>;
+    // Shows what a tick threw (the application's exception display).
+    using ExceptionDisplay = std::function<void(const std::string& message)>;
+
+    // `remote` may be null: no remote-access flag on this system. `hosts` and `remote` are
+    // used on the runner's thread and must outlive the runner's work.
+    TINetDetector(HostLookupPort& hosts, RemoteAccessPort* remote, DetectorTimer& timer,
+                  BackgroundRunner& runner);
+    // Enabled = false; updateTimer.
+    ~TINetDetector() override;
+    TINetDetector(const TINetDetector&) = delete;
+    TINetDetector& operator=(const TINetDetector&) = delete;
+
+    // Default true. A different value restarts or stops the polling timer.
+    bool Enabled() const { return m_enabled; }
+    void setEnabled(bool enabled);
+
+    // Milliseconds, default 1000. A different value restarts the polling timer; 0 stops
+    // polling.
+    std::uint32_t DispatchInterval() const { return m_dispatchInterval; }
+    void setDispatchInterval(std::uint32_t intervalMs);
+
+    // False until the first tick has been applied.
+    bool Online() const override { return m_online; }
+    // Ignored: Online is read-only.
+    void setOnline(bool) {}
+
+    const ChangedHandler& OnChanged() const { return m_onChanged; }
+    void setOnChanged(ChangedHandler handler) { m_onChanged = std::move(handler); }
+
+    void setExceptionDisplay(ExceptionDisplay display) { m_exceptionDisplay = std::move(display); }
+
+    // The address test: the machine's own name looked up; true when the last address found
+    // is not empty and not in 127.0.0.0/8. False when the name cannot be read or looked up.
+    static bool hostTest(HostLookupPort& hosts);
+
+    // One timer tick.
+    void tick();
+
+    // True while a tick's lookups run.
+    bool isTesting() const { return m_testing; }
+
+private:
+    struct TickResult;
+
+    void updateTimer();
+    void checkChanged(bool previous);
+    void apply(const TickResult& result);
+
+    HostLookupPort& m_hosts;
+    RemoteAccessPort* m_remote;
+    DetectorTimer& m_timer;
+    BackgroundRunner& m_runner;
+
+    bool m_enabled = true;
+    std::uint32_t m_dispatchInterval = 1000;
+    bool m_online = false;
+    ChangedHandler m_onChanged;
+    ExceptionDisplay m_exceptionDisplay;
+    bool m_testing = false;
+    std::shared_ptr<TINetDetector*> m_self;
+};
+
+} // namespace kelvane

@@ -1,0 +1,215 @@
+#include "TimeSync.h"
+
+#include "ClockPort.h"
+#include "DatagramSocket.h"
+#include "MessageBoxPort.h"
+#include "OnlineState.h"
+#include "ReplyCheck.h"
+#include "SntpExchange.h"
+#include "SntpPacket.h"
+#include "SyncPageView.h"
+#include "TimeServers.h"
+
+namespace kelvane {
+
+namespace {
+
+constexpr const char* kNtpPort = "123";
+
+} // namespace
+
+TimeSync::TimeSync(SyncPageView& view, DatagramSocket& socket, ClockPort& clock,
+                   const OnlineState& detector, MessageBoxPort& messages)
+    : m_view(view)
+    , m_socket(socket)
+    , m_clock(clock)
+    , m_detector(detector)
+    , m_messages(messages)
+    , m_self(std::make_shared<TimeSync*>(this)) {
+    m_socket.setOnSessionConnected([this] { UDPSockSessionConnected(); });
+    m_socket.setOnError([this] { UDPSockError(); });
+    m_socket.setOnDataAvailable([this] { UDPSockDataAvailable(); });
+}
+
+TimeSync::~TimeSync() {
+    *m_self = nullptr;
+    m_socket.setOnSessionConnected(nullptr);
+    m_socket.setOnError(nullptr);
+    m_socket.setOnDataAvailable(nullptr);
+}
+
+SyncState TimeSync::state() const {
+    if (m_serverName.empty())
+        return SyncState::Idle;
+    return m_serverResolved ? SyncState::Running : SyncState::Choosing;
+}
+
+void TimeSync::bsSkinTabSheet10Enter() {
+    if (m_timer2Enabled)
+        return;
+    m_timer2Enabled = true;
+    m_view.enableTimer2();
+}
+
+void TimeSync::cbServersChange() {
+    const std::string text = m_view.serversText();
+    if (text.empty()) {
+        m_view.setText(PageText::Status, kSelectPromptText);
+        return;
+    }
+    if (m_detector.Online()) {
+        if (m_connecting) {
+            // The lookup still running is for the server chosen before.
+            m_socket.close();
+            m_connecting = false;
+            m_tickWaitsForConnect = false;
+        }
+        m_serverResolved = false;
+        m_serverName = text;
+        const int interval = m_view.intervalIndex();
+        if (interval > 0)
+            m_secsToNext = intervalSeconds(interval);
+        return;
+    }
+    m_messages.messageD(kOfflineWarningText, MessageType::Warning);
+    // Back to the empty entry, which runs this handler again and shows the prompt.
+    m_view.selectServersEntry(0);
+}
+
+void TimeSync::Timer2Timer() {
+    const CalendarTime local = m_clock.localNow();
+    m_view.setText(PageText::LocalTime, dateTimeText(local));
+
+    if (m_serverTime) {
+        m_serverTime = m_serverTime->plusMilliseconds(1000);
+        m_view.setText(PageText::ServerTime, dateTimeText(m_serverTime->calendar()));
+    }
+
+    // A lookup still running stands for a tick still blocked in it.
+    if (m_connecting)
+        return;
+    if (!m_serverName.empty() && !m_serverResolved) {
+        resolveServer();
+        if (m_connecting) {
+            m_tickWaitsForConnect = true;
+            return;
+        }
+    }
+    countdownStep();
+}
+
+void TimeSync::countdownStep() {
+    if (!m_serverResolved || m_secsToNext <= 0)
+        return;
+    --m_secsToNext;
+    m_view.setText(PageText::Status, std::to_string(m_secsToNext) + " secs. to next request...");
+    if (m_secsToNext == 0) {
+        requestTime();
+        m_secsToNext = intervalSeconds(m_view.intervalIndex());
+    }
+}
+
+void TimeSync::resumeTick() {
+    if (!m_tickWaitsForConnect)
+        return;
+    m_tickWaitsForConnect = false;
+    countdownStep();
+}
+
+void TimeSync::resolveServer() {
+    m_view.setText(PageText::Status, "resolving " + m_view.serversText() + " ...");
+    m_socket.close();
+    m_socket.setProto("udp");
+    m_socket.setPort(kNtpPort);
+    m_socket.setAddr(m_serverName);
+    m_connecting = true;
+    m_socket.Connect();
+}
+
+void TimeSync::UDPSockSessionConnected() {
+    m_connecting = false;
+    m_view.setText(PageText::Status, m_socket.Addr() + " resolved.");
+    m_serverResolved = true;
+    requestTime();
+    resumeTick();
+}
+
+void TimeSync::UDPSockError() {
+    m_connecting = false;
+    m_view.setText(PageText::Status, "error " + std::to_string(m_socket.lastError()));
+    m_view.clearServersSelection();
+    m_serverName.clear();
+    m_serverResolved = false;
+    m_view.selectIntervalEntry(0);
+    resumeTick();
+}
+
+void TimeSync::requestTime() {
+    m_view.setText(PageText::Status, kRequestingText);
+    const SntpPacket request = SntpPacket::request();
+    m_sentStamp = ntpNow(m_clock.utcNow());
+    m_socket.Send(request.bytes().data(), request.bytes().size());
+}
+
+void TimeSync::UDPSockDataAvailable() {
+    const NtpStamp arrival = ntpNow(m_clock.utcNow());
+    const std::optional<Datagram> datagram = m_socket.receiveFrom(SntpPacket::kSize);
+    if (!datagram)
+        return;
+    if (datagram->senderAddress != m_socket.serverAddress() ||
+        datagram->senderPort != m_socket.serverPort() || m_socket.serverAddress().empty())
+        return;
+
+    const ReplyCheck check = checkReply(datagram->data.data(), datagram->data.size());
+    if (!check.ok()) {
+        m_view.setText(PageText::Status, refusalText(check));
+        return;
+    }
+    m_view.setText(PageText::Status, kReceivedText);
+
+    const SntpPacket reply = SntpPacket::fromBytes(datagram->data.data(), datagram->data.size());
+    SntpExchange exchange;
+    exchange.t1 = ntpToSeconds(m_sentStamp);
+    exchange.t2 = ntpToSeconds(reply.receiveStamp());
+    exchange.t3 = ntpToSeconds(reply.transmitStamp());
+    exchange.t4 = ntpToSeconds(arrival);
+
+    m_view.setText(PageText::Error, clockErrorText(exchange.error(), m_view.decimalSeparator()));
+    m_view.setText(PageText::RTT, roundTripText(exchange.delay()));
+
+    const DateTimeValue corrected =
+        DateTimeValue::fromCalendar(m_clock.localNow()).plusSeconds(exchange.offset());
+    m_serverTime = corrected;
+
+    if (!m_view.syncTicked() || m_settingClock)
+        return;
+    m_settingClock = true;
+    std::weak_ptr<TimeSync*> self = m_self;
+    m_clock.setLocalTime(corrected.calendar(), [self](const ClockPort::SetResult& result) {
+        if (auto alive = self.lock(); alive && *alive)
+            (*alive)->clockSet(result.ok, result.reason);
+    });
+}
+
+void TimeSync::clockSet(bool ok, const std::string& reason) {
+    m_settingClock = false;
+    if (!ok) {
+        m_view.setText(PageText::Status,
+                       reason.empty() ? std::string("clock not set.") : "clock not set: " + reason);
+        return;
+    }
+    m_view.setText(PageText::Status, kCorrectedText);
+    m_view.setSyncTicked(false);
+    // The server may have been dropped while the clock port was busy.
+    if (m_serverResolved)
+        requestTime();
+}
+
+std::string TimeSync::dateTimeText(const CalendarTime& time) const {
+    std::string text = m_view.shortDateText(time);
+    if (time.hour != 0 || time.minute != 0 || time.second != 0)
+        text += " " + m_view.longTimeText(time);
+    return text;
+}
+
+} // namespace kelvane

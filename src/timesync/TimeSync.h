@@ -1,0 +1,106 @@
+#pragma once
+
+#include "DateTimeValue.h"
+#include "NtpStamp.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace kelvane {
+
+class ClockPort;
+class DatagramSocket;
+class MessageBoxPort;
+class OnlineState;
+class SyncPageView;
+
+// The schedule's state: idle (no server), choosing (a server chosen, the socket not yet
+// connected to it), running (connected; countdown and requests).
+enum class SyncState { Idle, Choosing, Running };
+
+inline constexpr const char* kWaitingText = "Waiting for server selection";
+inline constexpr const char* kSelectPromptText = "Please select a server to get the time from";
+inline constexpr const char* kOfflineWarningText =
+    "Sorry... You are not connected to the Internet!";
+inline constexpr const char* kRequestingText = "requesting time...";
+inline constexpr const char* kReceivedText = "time received.";
+inline constexpr const char* kCorrectedText = "clock corrected.";
+
+// The clock synchroniser behind the System time page: one SNTP exchange with its clock
+// correction, the page's one-second tick with its schedule, server choice and socket
+// errors. All of it runs on the user-interface thread; the socket's events and the clock's
+// answers arrive there too.
+//
+// Where the socket finishes Connect later (its name lookup runs off the user-interface
+// thread), the tick that started it pauses after the resolve step and resumes with its
+// countdown step once the socket has raised connected or error, so the texts and outcomes
+// follow each other as in a tick that waited for the lookup; ticks meanwhile only update
+// the clocks. Choosing a server while a lookup runs cancels that lookup.
+//
+// Setting the clock: a reply while cbSync is ticked asks the clock port to set the local
+// clock. When it has, "clock corrected.", cbSync unticked and a follow-up request. When the
+// system refuses, "clock not set: " and its reason; cbSync stays ticked and no follow-up
+// request is sent. Replies arriving while the clock port is still busy only update the
+// displays.
+class TimeSync final {
+public:
+    TimeSync(SyncPageView& view, DatagramSocket& socket, ClockPort& clock,
+             const OnlineState& detector, MessageBoxPort& messages);
+    ~TimeSync();
+    TimeSync(const TimeSync&) = delete;
+    TimeSync& operator=(const TimeSync&) = delete;
+
+    // Enter event of the page: enables Timer2 (once; it then runs for the rest of the run).
+    void bsSkinTabSheet10Enter();
+    // Change event of cbServers.
+    void cbServersChange();
+    // Tick of Timer2.
+    void Timer2Timer();
+    // (Re)connects the socket to serverName().
+    void resolveServer();
+    // Socket events.
+    void UDPSockSessionConnected();
+    void UDPSockError();
+    void UDPSockDataAvailable();
+    // Builds and sends one request.
+    void requestTime();
+
+    const std::string& serverName() const { return m_serverName; }
+    bool serverResolved() const { return m_serverResolved; }
+    int secsToNext() const { return m_secsToNext; }
+    const std::optional<DateTimeValue>& serverTime() const { return m_serverTime; }
+    const NtpStamp& sentStamp() const { return m_sentStamp; }
+    SyncState state() const;
+    // True while the socket looks a name up for resolveServer.
+    bool isConnecting() const { return m_connecting; }
+    // True while the clock port has not answered a request to set the clock.
+    bool isSettingClock() const { return m_settingClock; }
+
+private:
+    void countdownStep();
+    void resumeTick();
+    std::string dateTimeText(const CalendarTime& time) const;
+    void clockSet(bool ok, const std::string& reason);
+
+    SyncPageView& m_view;
+    DatagramSocket& m_socket;
+    ClockPort& m_clock;
+    const OnlineState& m_detector;
+    MessageBoxPort& m_messages;
+
+    std::string m_serverName;
+    bool m_serverResolved = false;
+    int m_secsToNext = 30;
+    NtpStamp m_sentStamp;
+    std::optional<DateTimeValue> m_serverTime;
+
+    bool m_timer2Enabled = false;
+    bool m_connecting = false;
+    bool m_tickWaitsForConnect = false;
+    bool m_settingClock = false;
+    // Lets a late answer of the clock port find out that this object is gone.
+    std::shared_ptr<TimeSync*> m_self;
+};
+
+} // namespace kelvane

@@ -1,0 +1,234 @@
+// The speech adapter against a fake speech-dispatcher (fake_speechd.py) that records what it
+// was told and can fail in each way a real daemon does.
+#include "SpeechdSpeechPort.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <chrono>
+#include <gmock/gmock.h>
+
+namespace kelvane::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using ::testing::Ge;
+using ::testing::IsNull;
+using ::testing::Lt;
+using ::testing::NotNull;
+
+const std::string kSentence = "Your computer will ReBoot, in 20 seconds";
+
+class FakeSpeechd {
+public:
+    FakeSpeechd(const QTemporaryDir& dir, const QString& mode, int speakMs = 200)
+        : m_socket(dir.filePath(QStringLiteral("speechd.sock")))
+        , m_log(dir.filePath(QStringLiteral("speechd.log"))) {
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QStringLiteral("python3"),
+                        {QStringLiteral(KELVANE_FAKE_SPEECHD), m_socket, m_log,
+                         QStringLiteral("--mode"), mode, QStringLiteral("--speak-ms"),
+                         QString::number(speakMs)});
+        m_process.waitForStarted(5000);
+        while (m_process.state() == QProcess::Running && !m_process.canReadLine())
+            m_process.waitForReadyRead(5000);
+        m_ready = m_process.readLine().trimmed() == "ready";
+        qputenv("SPEECHD_ADDRESS", "unix_socket:" + m_socket.toLocal8Bit());
+    }
+    ~FakeSpeechd() {
+        m_process.kill();
+        m_process.waitForFinished(2000);
+        qunsetenv("SPEECHD_ADDRESS");
+    }
+
+    bool isReady() const { return m_ready; }
+
+    // The log as {"conn", "what"} pairs: "open", "closed", "command: ...", "text: ...".
+    std::vector<std::pair<int, std::string>> log() const {
+        std::vector<std::pair<int, std::string>> entries;
+        QFile file(m_log);
+        if (!file.open(QIODevice::ReadOnly))
+            return entries;
+        while (!file.atEnd()) {
+            const QJsonObject o = QJsonDocument::fromJson(file.readLine()).object();
+            std::string what;
+            if (o.contains(QLatin1String("event")))
+                what = o.value(QLatin1String("event")).toString().toStdString();
+            else if (o.contains(QLatin1String("command")))
+                what = "command: " + o.value(QLatin1String("command")).toString().toStdString();
+            else
+                what = "text: " + o.value(QLatin1String("text")).toString().toStdString();
+            entries.emplace_back(o.value(QLatin1String("conn")).toInt(), what);
+        }
+        return entries;
+    }
+
+    std::vector<std::string> of(int conn) const {
+        std::vector<std::string> lines;
+        for (const auto& [c, what] : log())
+            if (c == conn)
+                lines.push_back(what);
+        return lines;
+    }
+
+    bool has(int conn, const std::string& what) const {
+        const auto lines = of(conn);
+        return std::find(lines.begin(), lines.end(), what) != lines.end();
+    }
+
+    // The fake logs a close when it notices it; give it a moment.
+    bool waitClosed(int conn) const {
+        QElapsedTimer timer;
+        timer.start();
+        while (!has(conn, "closed") && timer.elapsed() < 3000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return has(conn, "closed");
+    }
+
+private:
+    QString m_socket;
+    QString m_log;
+    QProcess m_process;
+    bool m_ready = false;
+};
+
+SpeechdSpeechPort::Options quickOptions() {
+    SpeechdSpeechPort::Options options;
+    options.autospawn = false;
+    options.connectTimeout = 400ms;
+    options.speakBase = 400ms;
+    options.perCharacter = 0ms;
+    return options;
+}
+
+TEST(SpeechdFake, SpeaksEachSentenceInEnglishOnAConnectionOfItsOwn) {
+    QTemporaryDir dir;
+    FakeSpeechd fake(dir, QStringLiteral("normal"));
+    ASSERT_TRUE(fake.isReady());
+    SpeechdSpeechPort port(quickOptions());
+
+    for (int sentence = 1; sentence <= 2; ++sentence) {
+        auto voice = port.createVoice();
+        ASSERT_THAT(voice, NotNull());
+        EXPECT_TRUE(voice->speak(kSentence));
+        EXPECT_FALSE(fake.has(sentence, "closed")) << "closed before it was released";
+        voice.reset();
+        EXPECT_TRUE(fake.waitClosed(sentence)) << "the voice keeps its connection";
+    }
+    for (int conn = 1; conn <= 2; ++conn) {
+        EXPECT_TRUE(fake.has(conn, "command: SET SELF LANGUAGE en"));
+        EXPECT_TRUE(fake.has(conn, "command: SET SELF NOTIFICATION end on"));
+        EXPECT_TRUE(fake.has(conn, "text: " + kSentence));
+    }
+    EXPECT_FALSE(fake.has(3, "open"));
+}
+
+TEST(SpeechdFake, WaitsForTheEndOfALongSentence) {
+    QTemporaryDir dir;
+    FakeSpeechd fake(dir, QStringLiteral("normal"), 600);
+    ASSERT_TRUE(fake.isReady());
+    SpeechdSpeechPort::Options options = quickOptions();
+    options.perCharacter = 20ms; // 400 ms + 40 characters: 1.2 s for this sentence
+    SpeechdSpeechPort port(options);
+    auto voice = port.createVoice();
+    ASSERT_THAT(voice, NotNull());
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_TRUE(voice->speak(kSentence)) << "the time-out grows with the sentence";
+    EXPECT_THAT(timer.elapsed(), Ge(600));
+}
+
+// While a sentence is spoken the program's timers go on firing (the desktop test shows that
+// user input waits meanwhile).
+TEST(SpeechdFake, TimersRunWhileSpeaking) {
+    QTemporaryDir dir;
+    FakeSpeechd fake(dir, QStringLiteral("normal"), 400);
+    ASSERT_TRUE(fake.isReady());
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+    timer.start(50);
+    SpeechdSpeechPort port(quickOptions());
+    auto voice = port.createVoice();
+    ASSERT_THAT(voice, NotNull());
+    EXPECT_TRUE(voice->speak(kSentence));
+    EXPECT_THAT(ticks, Ge(4)) << "timers stood still while speaking";
+}
+
+struct Failure {
+    const char* name;
+    const char* mode;
+    bool voiceCreated; // else createVoice() gives nullptr
+    std::chrono::milliseconds speakBase = 400ms;
+    std::chrono::milliseconds within = 2000ms; // from createVoice() to the failure
+};
+
+void PrintTo(const Failure& f, std::ostream* os) {
+    *os << f.name;
+}
+
+class SpeechdFakeFailure : public ::testing::TestWithParam<Failure> {};
+
+TEST_P(SpeechdFakeFailure, FailsWithinABoundedTime) {
+    const Failure& f = GetParam();
+    QTemporaryDir dir;
+    std::unique_ptr<FakeSpeechd> fake;
+    if (std::string(f.mode) != "absent") {
+        fake = std::make_unique<FakeSpeechd>(dir, QString::fromLatin1(f.mode));
+        ASSERT_TRUE(fake->isReady());
+    } else {
+        qputenv("SPEECHD_ADDRESS", "unix_socket:" + dir.filePath("none.sock").toLocal8Bit());
+    }
+    SpeechdSpeechPort::Options options = quickOptions();
+    options.speakBase = f.speakBase;
+    SpeechdSpeechPort port(options);
+
+    QElapsedTimer timer;
+    timer.start();
+    auto voice = port.createVoice();
+    if (f.voiceCreated) {
+        ASSERT_THAT(voice, NotNull());
+        EXPECT_FALSE(voice->speak(kSentence));
+        voice.reset();
+    } else {
+        EXPECT_THAT(voice, IsNull());
+    }
+    EXPECT_THAT(timer.elapsed(), Lt(f.within.count()));
+    if (!fake)
+        qunsetenv("SPEECHD_ADDRESS");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Daemon, SpeechdFakeFailure,
+    ::testing::Values(Failure{"Absent", "absent", false, 400ms, 300ms},
+                      Failure{"AnswersNothing", "hang-connect", false},
+                      Failure{"RefusesEnglish", "refuse-language", false},
+                      Failure{"NeverReportsTheEnd", "never-ends", true},
+                      Failure{"HangsTakingTheText", "hang-in-speak", true},
+                      Failure{"CancelsTheSentence", "cancelled", true},
+                      // Noticed at once, long before the time-out.
+                      Failure{"DiesWhileSpeaking", "dies-speaking", true, 10000ms, 1500ms},
+                      Failure{"ClosesBeforeTheText", "closes-before-text", true, 10000ms, 1500ms}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+// A sentence given up on is cancelled, so that it does not go on being spoken later.
+TEST(SpeechdFake, CancelsASentenceItGaveUpOn) {
+    QTemporaryDir dir;
+    FakeSpeechd fake(dir, QStringLiteral("never-ends"));
+    ASSERT_TRUE(fake.isReady());
+    SpeechdSpeechPort port(quickOptions());
+    auto voice = port.createVoice();
+    ASSERT_THAT(voice, NotNull());
+    EXPECT_FALSE(voice->speak(kSentence));
+    voice.reset();
+    ASSERT_TRUE(fake.waitClosed(1));
+    EXPECT_TRUE(fake.has(1, "command: CANCEL SELF"));
+}
+
+} // namespace
+} // namespace kelvane::testing

@@ -1,0 +1,170 @@
+// The sound adapter against the headless desktop's PulseAudio: what reaches the null sink
+// is recorded from its monitor and measured.
+#include "QtSoundPort.h"
+
+#include "SinkRecorder.h"
+#include "WavBuilder.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+#include <gmock/gmock.h>
+
+namespace kelvane::testing {
+namespace {
+
+using ::testing::DoubleNear;
+using ::testing::Ge;
+using ::testing::Le;
+using ::testing::Lt;
+using ::testing::SizeIs;
+
+constexpr std::uint32_t kOnce = snd::FILENAME | snd::ASYNC; // 0x20001
+constexpr std::uint32_t kLooped = snd::ASYNC | snd::LOOP;   // 9: no SND_FILENAME
+// Gaps this long inside a sound would be heard as a click or a stutter.
+constexpr double kNoGap = 0.005;
+
+class QtSoundPortTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const auto why = SinkRecorder::unavailableReason())
+            GTEST_SKIP() << why->toStdString();
+        ASSERT_TRUE(m_dir.isValid());
+        const WavFormat stereo;
+        m_tone = file("tone500.wav", wav(stereo, sine16(stereo, 0.5, 440, 0.5)));
+        m_quiet = file("quiet.wav", wav(stereo, sine16(stereo, 0.3, 330, 0.25)));
+        m_loud = file("loud.wav", wav(stereo, sine16(stereo, 0.5, 880, 0.9)));
+        m_recorder = std::make_unique<SinkRecorder>(m_dir.filePath(QStringLiteral("sink.raw")));
+        ASSERT_TRUE(m_recorder->start());
+    }
+
+    std::string file(const char* name, const std::string& bytes) {
+        const QString path = m_dir.filePath(QString::fromLatin1(name));
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes.data(), static_cast<qint64>(bytes.size()));
+        return path.toStdString();
+    }
+
+    // Sound takes real time: the event loop runs meanwhile, as in the program.
+    static void run(double seconds) {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < seconds * 1000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+
+    static bool runUntil(const std::function<bool()>& done, double seconds) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done() && timer.elapsed() < seconds * 1000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return done();
+    }
+
+    SinkRecorder::Heard heard(double gap = kNoGap) {
+        const auto result = m_recorder->stop(gap);
+        EXPECT_TRUE(result.has_value());
+        return result.value_or(SinkRecorder::Heard{});
+    }
+
+    QTemporaryDir m_dir;
+    std::string m_tone, m_quiet, m_loud;
+    std::unique_ptr<SinkRecorder> m_recorder;
+    QtSoundPort m_port;
+};
+
+TEST_F(QtSoundPortTest, OnceIsHeardWholeToItsLastSample) {
+    m_port.playSound(m_tone, kOnce);
+    ASSERT_TRUE(runUntil([this] { return m_port.isIdle(); }, 5));
+    run(0.2);
+
+    const auto sound = heard();
+    ASSERT_THAT(sound.segments, SizeIs(1)) << "a 500 ms tone in one piece";
+    EXPECT_THAT(sound.span, DoubleNear(0.5, 0.01)) << "QSoundEffect left out the last ~100 ms";
+    EXPECT_THAT(sound.rms, DoubleNear(0.5 / std::sqrt(2.0), 0.02));
+}
+
+TEST_F(QtSoundPortTest, LoopKeepsPlayingPastTwoLengthsAndStopsAtOnce) {
+    m_port.playSound(m_tone, kLooped);
+    run(1.3);
+    const double stoppedAt = SinkRecorder::monotonicNow();
+    m_port.playSound(std::nullopt, snd::ASYNC);
+    ASSERT_TRUE(runUntil([this] { return m_port.isIdle(); }, 2));
+    run(0.4);
+
+    const auto sound = heard();
+    ASSERT_THAT(sound.segments, SizeIs(1)) << "the loop starts over without a gap";
+    EXPECT_THAT(sound.span, Ge(1.1));
+    ASSERT_TRUE(sound.lastMonotonic);
+    EXPECT_THAT(*sound.lastMonotonic - stoppedAt, Lt(0.1)) << "heard after the stop";
+}
+
+TEST_F(QtSoundPortTest, NewSoundReplacesTheOneThatPlays) {
+    m_port.playSound(m_quiet, kLooped);
+    run(0.7);
+    const double replacedAt = SinkRecorder::monotonicNow();
+    m_port.playSound(m_loud, kOnce);
+    ASSERT_TRUE(runUntil([this] { return m_port.isIdle(); }, 5));
+    run(0.3);
+
+    const auto sound = heard(0.05);
+    // Mixed with the loop the peak would clip at full scale; after the new sound the loop
+    // would go on.
+    EXPECT_THAT(sound.peak, Le(0.92));
+    ASSERT_TRUE(sound.lastMonotonic);
+    EXPECT_THAT(*sound.lastMonotonic - replacedAt, DoubleNear(0.5, 0.1));
+}
+
+struct BadName {
+    const char* name;
+    std::function<std::string(const QTemporaryDir&)> make; // the name to play
+};
+
+void PrintTo(const BadName& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class QtSoundPortBadName : public QtSoundPortTest, public ::testing::WithParamInterface<BadName> {};
+
+TEST_P(QtSoundPortBadName, StopsTheSoundAndPlaysNothing) {
+    const std::string name = GetParam().make(m_dir);
+    m_port.playSound(m_quiet, kLooped);
+    run(0.5);
+    const double calledAt = SinkRecorder::monotonicNow();
+    m_port.playSound(name, kOnce);
+    ASSERT_TRUE(runUntil([this] { return m_port.isIdle(); }, 2)) << "a bad file hangs nothing";
+    run(0.4);
+
+    const auto sound = heard(0.05);
+    ASSERT_TRUE(sound.lastMonotonic) << "the loop before it was heard";
+    EXPECT_THAT(*sound.lastMonotonic - calledAt, Lt(0.1)) << "something played after the call";
+}
+
+std::string writeFile(const QTemporaryDir& dir, const char* name, const std::string& bytes) {
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    QFile out(path);
+    out.open(QIODevice::WriteOnly);
+    out.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    return path.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, QtSoundPortBadName,
+    ::testing::Values(
+        BadName{"MissingFile",
+                [](const QTemporaryDir& d) { return d.filePath("missing.wav").toStdString(); }},
+        BadName{"EmptyName", [](const QTemporaryDir&) { return std::string(); }},
+        BadName{"TextNamedWav",
+                [](const QTemporaryDir& d) { return writeFile(d, "text.wav", "not a sound\n"); }},
+        BadName{"HeaderCutShort",
+                [](const QTemporaryDir& d) {
+                    return writeFile(d, "cut.wav", wav(WavFormat{}, "").substr(0, 30));
+                }},
+        BadName{"Directory", [](const QTemporaryDir& d) { return d.path().toStdString(); }}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+} // namespace
+} // namespace kelvane::testing

@@ -1,0 +1,140 @@
+#include "TForm1.h"
+#include "WarningsRig.h"
+#include "alerter.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+#include <cstdlib>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <memory>
+
+// The alert window on a real X server with a window manager (the headless desktop of
+// scripts/headless-desktop): what the window manager is told and what it does with it.
+// Skips without a display.
+
+namespace kelvane::testing {
+namespace {
+
+using ::testing::HasSubstr;
+
+class XApplication final : public ::testing::Environment {
+public:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (display == nullptr || *display == '\0')
+            return;
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        m_app = std::make_unique<QApplication>(m_argc, m_argv);
+    }
+    void TearDown() override { m_app.reset(); }
+
+private:
+    int m_argc = 1;
+    char m_name[16] = "alerter_desktop";
+    char* m_argv[2] = {m_name, nullptr};
+    std::unique_ptr<QApplication> m_app;
+};
+
+[[maybe_unused]] ::testing::Environment* const xApplication =
+    ::testing::AddGlobalTestEnvironment(new XApplication);
+
+// One property as xprop prints it ("NAME(TYPE) = ..."); `window` 0 is the root window.
+QString xprop(WId window, const char* property) {
+    QProcess xprop;
+    QStringList args;
+    if (window == 0)
+        args << QStringLiteral("-root");
+    else
+        args << QStringLiteral("-id") << QString::number(window);
+    xprop.start(QStringLiteral("xprop"), args << QString::fromLatin1(property));
+    if (!xprop.waitForFinished(5000))
+        return {};
+    return QString::fromLocal8Bit(xprop.readAllStandardOutput()).trimmed();
+}
+
+// The numbers of a property after its "NAME(TYPE)", in order.
+QList<qulonglong> numbers(const QString& value) {
+    QList<qulonglong> out;
+    static const QRegularExpression number(QStringLiteral("0x[0-9a-fA-F]+|\\b\\d+\\b"));
+    const QString list = value.mid(value.indexOf(u')') + 1);
+    for (auto it = number.globalMatch(list); it.hasNext();)
+        out << it.next().captured().toULongLong(nullptr, 0);
+    return out;
+}
+
+class AlerterOnX : public ::testing::Test, public WarningsRig {
+protected:
+    void SetUp() override {
+        if (qApp == nullptr || QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "needs an X display: run inside scripts/headless-desktop";
+        if (!xprop(0, "_NET_SUPPORTING_WM_CHECK").contains(QLatin1String("window id")))
+            GTEST_SKIP() << "needs a window manager (the headless desktop runs openbox)";
+        mainWindow = std::make_unique<TForm1>(scheduler);
+        mainWindow->move(300, 200);
+        mainWindow->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(mainWindow.get()));
+        form = std::make_unique<TForm3>(warnings, mainWindow.get());
+        warnings.setAlertWindow(form.get());
+    }
+
+    void TearDown() override {
+        warnings.setAlertWindow(nullptr);
+        form.reset();
+        mainWindow.reset();
+    }
+
+    void showByTheCountdown() {
+        runToLeadTime();
+        ticks(1);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        // The window manager's frame arrives a little after the window maps.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form->frameGeometry().size() != form->size(); }));
+    }
+
+    std::unique_ptr<TForm1> mainWindow;
+    std::unique_ptr<TForm3> form;
+};
+
+TEST_F(AlerterOnX, TheWindowManagerIsAskedForAToolWindowAboveOthersWithoutClose) {
+    showByTheCountdown();
+    EXPECT_THAT(xprop(form->winId(), "_NET_WM_WINDOW_TYPE").toStdString(),
+                HasSubstr("_NET_WM_WINDOW_TYPE_UTILITY"));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return xprop(form->winId(), "_NET_WM_STATE").contains(QLatin1String("_NET_WM_STATE_ABOVE"));
+    }));
+    // Motif hints: functions given (flag 1), neither "all" (1) nor close (0x20) among them.
+    const QList<qulonglong> motif = numbers(xprop(form->winId(), "_MOTIF_WM_HINTS"));
+    ASSERT_GE(motif.size(), 2);
+    EXPECT_TRUE(motif[0] & 0x1);
+    EXPECT_FALSE(motif[1] & 0x1);
+    EXPECT_FALSE(motif[1] & 0x20);
+    EXPECT_THAT(xprop(form->winId(), "_NET_WM_NAME").toStdString(), HasSubstr("= \"Alert !\""));
+}
+
+TEST_F(AlerterOnX, OpensCentredOnTheMainWindowFramesIncluded) {
+    showByTheCountdown();
+    const QPoint offset = form->frameGeometry().center() - mainWindow->frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 1)
+        << offset.x() << "," << offset.y() << " frame " << form->frameGeometry().width() << "x"
+        << form->frameGeometry().height();
+    EXPECT_EQ(form->size(), QSize(399, 160));
+}
+
+TEST_F(AlerterOnX, StaysAboveTheMainWindowWhenTheMainWindowIsActivated) {
+    showByTheCountdown();
+    mainWindow->raise();
+    mainWindow->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mainWindow->isActiveWindow(); }));
+    const QList<qulonglong> stacking = numbers(xprop(0, "_NET_CLIENT_LIST_STACKING"));
+    const qsizetype mainAt = stacking.indexOf(mainWindow->winId());
+    const qsizetype alertAt = stacking.indexOf(form->winId());
+    ASSERT_GE(mainAt, 0);
+    ASSERT_GE(alertAt, 0);
+    EXPECT_GT(alertAt, mainAt); // bottom to top
+}
+
+} // namespace
+} // namespace kelvane::testing

@@ -1,0 +1,147 @@
+#include "IniFile.h"
+#include "PosixFileSystem.h"
+#include "SettingsFixture.h"
+#include "TempDir.h"
+#include "Unprivileged.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <gmock/gmock.h>
+
+namespace kelvane::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kStoredFile = "[Settings]\r\nAlert=voice\r\nWarnBefore=30\r\n"
+                                "[CheckBoxes]\r\nWarnMe=1\r\nAutoStart=0\r\nAction=2\r\n"
+                                "[StartUp]\r\nAutoStart=0\r\n"
+                                "[TimeUsed]\r\nHour=1\r\nMinute=30\r\n"
+                                "[Font]\r\nEffectType=None\r\nColor=clBlue\r\nNearColor=0\r\n"
+                                "FarColor=0\r\nDepth=0\r\n";
+
+std::string joined(const std::vector<std::string>& texts) {
+    std::string out;
+    for (const auto& text : texts)
+        out += text + "\n";
+    return out;
+}
+
+std::string lines(std::initializer_list<const char*> texts) {
+    std::string out;
+    for (const char* text : texts)
+        out += std::string(text) + "\n";
+    return out;
+}
+
+// Every save button, on a window that started from the stored file; what the user saw.
+std::string pressEverySaveButton(const std::string& directory) {
+    PosixFileSystem files;
+    SettingsParts window(files, directory);
+    window.settings.FormCreate();
+    const std::string atStart = joined(window.messageTexts());
+    window.messages.shown.clear();
+    window.alerts.setKind(AlertKind::Audio);
+    window.scheduler.checkAction(PowerAction::StandBy);
+    window.scheduler.hour().setValue(4);
+    window.settings.save_settings();
+    window.settings.ElPopupButton2Click();
+    window.settings.bsSkinButton1Click();
+    window.settings.bsSkinButton2Click();
+    window.settings.SaveButClick();
+    // The reload after the refused save took the stored values back into the controls.
+    const bool reloaded = window.alerts.kind() == AlertKind::Voice &&
+                          window.scheduler.checkedAction() == PowerAction::Reboot;
+    return "start:\n" + atStart + "buttons:\n" + joined(window.messageTexts()) +
+           (reloaded ? "reloaded\n" : "not reloaded\n");
+}
+
+const std::string kEveryButtonRefused =
+    "start:\nbuttons:\n" +
+    lines({kSaveSettingsWriteMessage, kWriteMessage, kWriteMessage, kWriteMessage,
+           kSaveSettingsWriteMessage}) +
+    "reloaded\n";
+
+class ReadOnly : public ::testing::Test {
+protected:
+    void SetUp() override { fs::permissions(dir.path(), fs::perms::all); }
+
+    std::string path() const { return dir.file("settings.ini"); }
+
+    TempDir dir;
+};
+
+TEST_F(ReadOnly, EverySaveButtonShowsItsMessageAndTheFileStaysAsItWas) {
+    writeBytes(path(), kStoredFile);
+    fs::permissions(path(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(runUnprivileged([&] { return pressEverySaveButton(dir.str()); }),
+              kEveryButtonRefused);
+    EXPECT_EQ(readBytes(path()), kStoredFile);
+    EXPECT_EQ(fs::status(path()).permissions(),
+              fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+}
+
+TEST_F(ReadOnly, AWritableFileInADirectoryThatRefusesNewFilesIsNotReplaced) {
+    writeBytes(path(), kStoredFile);
+    fs::permissions(path(), fs::perms::all);
+    fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec |
+                                    fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
+    EXPECT_EQ(runUnprivileged([&] { return pressEverySaveButton(dir.str()); }),
+              kEveryButtonRefused);
+    EXPECT_EQ(readBytes(path()), kStoredFile);
+}
+
+TEST_F(ReadOnly, StartingWhereNoFileCanBeCreatedWarnsLoadsDefaultsAndAddsTheLoginEntry) {
+    fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
+    const std::string seen = runUnprivileged([&] {
+        PosixFileSystem files;
+        SettingsParts window(files, dir.str());
+        window.settings.FormCreate();
+        window.settings.FormClose();
+        window.settings.FormClose();
+        std::string out = joined(window.messageTexts());
+        out += window.general.autostart() && window.general.savepos() &&
+                       window.general.traywhenminimized()
+                   ? "all checked\n"
+                   : "not all checked\n";
+        return out + joined(window.autostart.calls);
+    });
+    EXPECT_EQ(seen, lines({kSaveSettingsWriteMessage, kLoadFailedMessage, kSaveSettingsWriteMessage,
+                           "all checked", "add KLV - Timer Stopped", "add KLV - Timer Stopped"}));
+    EXPECT_FALSE(fs::exists(path()));
+}
+
+// Root passes permission bits, but not a file the file system itself keeps unchanged.
+class ImmutableFile final {
+public:
+    explicit ImmutableFile(std::string path)
+        : m_path(std::move(path)) {
+        m_set = std::system(("chattr +i '" + m_path + "' 2>/dev/null").c_str()) == 0;
+    }
+    ~ImmutableFile() {
+        if (m_set) [[maybe_unused]]
+            const int ignored = std::system(("chattr -i '" + m_path + "' 2>/dev/null").c_str());
+    }
+    ImmutableFile(const ImmutableFile&) = delete;
+    ImmutableFile& operator=(const ImmutableFile&) = delete;
+    bool isSet() const { return m_set; }
+
+private:
+    std::string m_path;
+    bool m_set = false;
+};
+
+TEST_F(ReadOnly, AnImmutableFileRefusesEvenTheSuperuser) {
+    writeBytes(path(), kStoredFile);
+    const ImmutableFile immutable(path());
+    if (!immutable.isSet())
+        GTEST_SKIP() << "chattr +i is not available here (needs root and a file system "
+                        "with the immutable flag); the unprivileged cases cover refusal";
+    EXPECT_EQ(pressEverySaveButton(dir.str()), kEveryButtonRefused);
+    EXPECT_EQ(readBytes(path()), kStoredFile);
+}
+
+} // namespace
+} // namespace kelvane::testing
