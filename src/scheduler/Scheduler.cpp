@@ -58,7 +58,7 @@ void Scheduler::setApplicationTitle(const std::string& title) {
 void Scheduler::Timer1Timer() {
     // A box or a spoken sentence inside a tick keeps the event loop running; the ticks
     // that fall due meanwhile are dropped, not nested and not made up.
-    if (m_inTick)
+    if (m_inTick || (m_tickHold && m_tickHold()))
         return;
     TickGuard guard(m_inTick);
     if (m_state.running != 1)

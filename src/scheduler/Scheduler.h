@@ -68,6 +68,9 @@ public:
 
     void setView(SchedulerView* view) { m_view = view; }
     void setWarnings(WarningHooks* warnings) { m_warnings = warnings; }
+    // While `hold` answers true (a sentence being spoken outside a tick), ticks are
+    // dropped as they are inside one.
+    void setTickHold(std::function<bool()> hold) { m_tickHold = std::move(hold); }
 
     // Controls.
     SpinEditModel& hour() { return m_hour; }
@@ -129,6 +132,7 @@ private:
     const AlertSettings& m_alerts;
     SchedulerView* m_view = nullptr;
     WarningHooks* m_warnings = nullptr;
+    std::function<bool()> m_tickHold;
 
     SchedulerState m_state;
     SpinEditModel m_hour;

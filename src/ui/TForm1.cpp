@@ -1,9 +1,12 @@
 #include "TForm1.h"
 
+#include "EffectLabel.h"
 #include "MainTimerPage.h"
 #include "PageControl.h"
 #include "ShutSettingsPage.h"
+#include "SystemColors.h"
 
+#include <QCloseEvent>
 #include <QFrame>
 #include <QMenu>
 #include <QPainter>
@@ -80,6 +83,9 @@ TForm1::TForm1(Scheduler& scheduler, QWidget* parent)
     m_timer1.setTimerType(Qt::PreciseTimer);
     m_timer1.setInterval(1000);
     connect(&m_timer1, &QTimer::timeout, this, [this] { m_scheduler.Timer1Timer(); });
+
+    addEffectLabel(m_mainPage->act());
+    addEffectLabel(m_mainPage->time());
 
     buildTray();
     m_scheduler.setView(this);
@@ -173,5 +179,57 @@ void TForm1::showMainPageIfSettingsShowing() {
 }
 
 void TForm1::closeMainWindow() { close(); }
+
+WindowRect TForm1::normalRect() const {
+    const QRect rect = isMinimized() ? normalGeometry() : frameGeometry();
+    return {rect.x(), rect.y(), rect.width(), rect.height()};
+}
+
+void TForm1::setBounds(const WindowRect& bounds) {
+    // The window has a fixed size; the stored rectangle places it (move() places the frame).
+    move(bounds.left, bounds.top);
+}
+
+void TForm1::addEffectLabel(EffectLabel* label) {
+    const QPalette& p = label->palette();
+    label->setShadowColor(toQColor(0xFF000000u + 16, p)); // clBtnShadow
+    label->setDarkColor(toQColor(0xFF000000u + 16, p));
+    label->setLightColor(toQColor(0xFF000000u + 20, p)); // clBtnHighlight
+    m_effectLabels.push_back(label);
+}
+
+void TForm1::setEffect(EffectType effect) {
+    const auto look = effect == EffectType::None     ? EffectLabel::Effect::None
+                      : effect == EffectType::Shadow ? EffectLabel::Effect::Shadow
+                                                     : EffectLabel::Effect::Extrude;
+    for (EffectLabel* label : m_effectLabels)
+        label->setEffect(look);
+}
+
+void TForm1::setFontColor(ColorValue color) {
+    for (EffectLabel* label : m_effectLabels)
+        label->setFontColor(toQColor(color, label->palette()));
+}
+
+void TForm1::setNearColor(ColorValue color) {
+    for (EffectLabel* label : m_effectLabels)
+        label->setNearColor(toQColor(color, label->palette()));
+}
+
+void TForm1::setFarColor(ColorValue color) {
+    for (EffectLabel* label : m_effectLabels)
+        label->setFarColor(toQColor(color, label->palette()));
+}
+
+void TForm1::setDepth(int depth) {
+    for (EffectLabel* label : m_effectLabels)
+        label->setDepth(depth);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (m_onClose)
+        m_onClose();
+    event->accept();
+}
 
 } // namespace kelvane

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "LabelEffectSink.h"
 #include "Scheduler.h"
+#include "WindowGeometry.h"
+
+#include <functional>
+#include <vector>
 
 #include <QTimer>
 #include <QWidget>
@@ -10,13 +15,17 @@ class QSystemTrayIcon;
 
 namespace kelvane {
 
+class EffectLabel;
 class MainTimerPage;
 class PageControl;
 class ShutSettingsPage;
 
 // The main window: the page tree, the countdown's tick timer `Timer1`, the tray icon and
 // its menu. It shows what the Scheduler computes and forwards the user's commands to it.
-class TForm1 final : public QWidget, public SchedulerView {
+class TForm1 final : public QWidget,
+                     public SchedulerView,
+                     public WindowGeometry,
+                     public LabelEffectSink {
     Q_OBJECT
 
 public:
@@ -44,6 +53,24 @@ public:
     void showMainPageIfSettingsShowing() override;
     void closeMainWindow() override;
 
+    // WindowGeometry
+    WindowRect normalRect() const override;
+    void setBounds(const WindowRect& bounds) override;
+
+    // LabelEffectSink: `act`, `time` and the effect labels added with addEffectLabel.
+    void setEffect(EffectType effect) override;
+    void setFontColor(ColorValue color) override;
+    void setNearColor(ColorValue color) override;
+    void setFarColor(ColorValue color) override;
+    void setDepth(int depth) override;
+    void addEffectLabel(EffectLabel* label);
+
+    // `FormClose`: runs before the window closes.
+    void setCloseHandler(std::function<void()> handler) { m_onClose = std::move(handler); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 signals:
     void applicationTitleChanged(const QString& title);
 
@@ -58,6 +85,8 @@ private:
     ShutSettingsPage* m_shutSettings = nullptr;
     QSystemTrayIcon* m_tray = nullptr;
     QMenu* m_trayMenu = nullptr;
+    std::vector<EffectLabel*> m_effectLabels;
+    std::function<void()> m_onClose;
 };
 
 } // namespace kelvane

@@ -261,6 +261,18 @@ TEST_F(LeadTime, TicksDoNotNestInsideWhatATickWaitsFor) {
     EXPECT_EQ(scheduler.timeText(), "00 : 00 : 19");
 }
 
+TEST_F(LeadTime, ASentenceSpokenOutsideATickHoldsTheCountdownToo) {
+    bool speaking = false;
+    scheduler.setTickHold([&] { return speaking; });
+    scheduler.start_countdown(StartFrom::Button);
+    ticks(1);
+    speaking = true; // the voice preview
+    ticks(5);
+    speaking = false;
+    ticks(1);
+    EXPECT_EQ(scheduler.timeText(), "00 : 04 : 58");
+}
+
 TEST_F(LeadTime, ASecondCountdownWarnsAgain) {
     runToEnd();
     scheduler.cancel_countdown();

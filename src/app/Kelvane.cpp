@@ -1,0 +1,80 @@
+#include "Kelvane.h"
+
+#include "AlertsPage.h"
+#include "Backend.h"
+#include "SettingsFile.h"
+#include "ShutSettingsPage.h"
+#include "TForm1.h"
+#include "alerter.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace kelvane {
+
+Kelvane::Kelvane(Backend& backend, QString executablePath)
+    : m_backend(backend), m_executablePath(std::move(executablePath)),
+      m_messages([this] { return static_cast<QWidget*>(m_form.get()); }),
+      m_fileDialog([this] { return static_cast<QWidget*>(m_form.get()); }),
+      m_power(backend.power(), m_messages),
+      m_scheduler(m_power, backend.sound(), m_alerts),
+      m_warnings(backend.sound(), backend.speech(), m_messages, m_fileDialog, m_alerts,
+                 m_scheduler) {
+    m_scheduler.setWarnings(&m_warnings);
+    // A sentence spoken by the voice preview holds the countdown as the tick's own does.
+    m_scheduler.setTickHold([this] { return m_warnings.speaking(); });
+}
+
+Kelvane::~Kelvane() {
+    m_warnings.setAlertWindow(nullptr);
+    m_alert.reset();
+    m_settings.reset();
+    m_form.reset();
+}
+
+void Kelvane::setApplicationTitle(const QString& title) {
+    m_scheduler.setApplicationTitle(title.toStdString());
+}
+
+void Kelvane::createMainWindow() {
+    m_form = std::make_unique<TForm1>(m_scheduler);
+    auto* alerts = new AlertsPage(m_alerts, m_warnings);
+    m_form->installPage(QStringLiteral("alerts"), alerts);
+
+    const std::string exePath = m_executablePath.toStdString();
+    const std::string exeDir = QFileInfo(m_executablePath).absolutePath().toStdString() + "/";
+    m_settings = std::make_unique<SettingsFile>(
+        SettingsFile::Parts{m_backend.files(), m_messages, m_backend.autostart(), m_scheduler,
+                            m_alerts, m_general, *m_form, m_skins, *m_form},
+        exeDir, exePath);
+
+    QObject::connect(alerts, &AlertsPage::saveSettingsClicked, m_form.get(),
+                     [this] { m_settings->ElPopupButton2Click(); });
+    ShutSettingsPage* shutSettings = m_form->shutSettingsPage();
+    QObject::connect(shutSettings, &ShutSettingsPage::saveActionClicked, m_form.get(),
+                     [this] { m_settings->bsSkinButton1Click(); });
+    QObject::connect(shutSettings, &ShutSettingsPage::saveTimeClicked, m_form.get(),
+                     [this] { m_settings->bsSkinButton2Click(); });
+    m_form->setCloseHandler([this] { FormClose(); });
+    FormCreate();
+}
+
+void Kelvane::FormCreate() {
+    // The tray icon became visible with the window.
+    m_scheduler.resetFromMinuteAtCreation();
+    m_settings->FormCreate();
+    m_scheduler.alignActionWithCheckedRadio();
+}
+
+void Kelvane::FormClose() {
+    m_settings->FormClose();
+    // Closing the main window ends the program, hidden windows or not.
+    QCoreApplication::quit();
+}
+
+void Kelvane::createAlertWindow() {
+    m_alert = std::make_unique<TForm3>(m_warnings, m_form.get());
+    m_warnings.setAlertWindow(m_alert.get());
+}
+
+} // namespace kelvane

@@ -1,0 +1,25 @@
+#include "KelvaneApplication.h"
+
+#include <QMessageBox>
+#include <exception>
+
+namespace kelvane {
+
+KelvaneApplication::KelvaneApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    setApplicationName(QStringLiteral("kelvane"));
+    setApplicationVersion(QStringLiteral("0.8"));
+    setQuitOnLastWindowClosed(false);
+}
+
+bool KelvaneApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        QMessageBox::critical(activeWindow(), applicationName(), QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        QMessageBox::critical(activeWindow(), applicationName(), QStringLiteral("Unknown error"));
+    }
+    return false;
+}
+
+} // namespace kelvane

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QApplication>
+
+namespace kelvane {
+
+// The application object. A failure that no handler catches ends up here: its text is
+// shown in a message box and the program goes on.
+class KelvaneApplication final : public QApplication {
+    Q_OBJECT
+
+public:
+    KelvaneApplication(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+} // namespace kelvane

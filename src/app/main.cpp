@@ -1,0 +1,20 @@
+// The start-up sequence: splash, application title, main window, alert window, loop.
+
+#include "Backend.h"
+#include "Kelvane.h"
+#include "KelvaneApplication.h"
+#include "Scheduler.h"
+#include "TForm1.h"
+
+int main(int argc, char** argv) {
+    kelvane::KelvaneApplication app(argc, argv);
+    const auto backend = kelvane::createBackend();
+
+    kelvane::Kelvane program(*backend, QCoreApplication::applicationFilePath());
+    program.setApplicationTitle(QString::fromLatin1(kelvane::kStoppedTitle));
+    program.createMainWindow();
+    program.createAlertWindow();
+
+    program.mainWindow().show();
+    return app.exec();
+}

@@ -1,0 +1,222 @@
+"""Drives the real Kelvane window through its accessibility tree, as assistive technology would.
+
+The tests run inside scripts/headless-desktop (DISPLAY, the session bus with the AT-SPI bus,
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1). A test that finds no such desktop exits with SKIP (77).
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIP = 77
+
+
+def require_desktop():
+    missing = [v for v in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "KELVANE_DESKTOP")
+               if not os.environ.get(v)]
+    if missing:
+        print("SKIP: no headless desktop (%s unset); run inside scripts/headless-desktop"
+              % ", ".join(missing))
+        sys.exit(SKIP)
+    # Power and clock calls must only ever reach the desktop's own private system bus.
+    system_bus = os.environ.get("DBUS_SYSTEM_BUS_ADDRESS", "")
+    if os.environ["KELVANE_DESKTOP"] not in system_bus:
+        print("SKIP: DBUS_SYSTEM_BUS_ADDRESS is not the headless desktop's private bus")
+        sys.exit(SKIP)
+    try:
+        import pyatspi  # noqa: F401
+    except ImportError:
+        print("SKIP: python3-pyatspi is not installed")
+        sys.exit(SKIP)
+
+
+def wait_until(predicate, timeout, what, interval=0.05):
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError("timed out after %.1f s waiting for %s" % (timeout, what))
+        time.sleep(interval)
+
+
+class Kelvane:
+    """One run of the program from a directory of its own (settings.ini lives beside it)."""
+
+    def __init__(self, exe, settings=None, env=None):
+        self.dir = tempfile.mkdtemp(prefix="kelvane-e2e-")
+        self.exe = os.path.join(self.dir, "kelvane")
+        shutil.copy2(exe, self.exe)
+        if settings is not None:
+            with open(os.path.join(self.dir, "settings.ini"), "w", newline="") as f:
+                f.write(settings)
+        self.env = dict(os.environ)
+        self.env.update(env or {})
+        self.process = None
+        self.started_at = None
+
+    def start(self):
+        self.log = open(os.path.join(self.dir, "kelvane.log"), "w")
+        self.started_at = time.monotonic()
+        self.process = subprocess.Popen([self.exe], cwd=self.dir, env=self.env,
+                                        stdout=self.log, stderr=subprocess.STDOUT)
+        return self
+
+    def settings_path(self):
+        return os.path.join(self.dir, "settings.ini")
+
+    def application(self, timeout=15):
+        import pyatspi
+
+        def find():
+            if self.process.poll() is not None:
+                raise AssertionError("kelvane exited with %s" % self.process.returncode)
+            for app in pyatspi.Registry.getDesktop(0):
+                if app is not None and app.name == "kelvane":
+                    try:
+                        if app.get_process_id() == self.process.pid:
+                            return app
+                    except Exception:
+                        return app
+            return None
+        return wait_until(find, timeout, "the kelvane application on the AT-SPI bus")
+
+    def window(self, title_prefix="Kelvane PRO", timeout=15):
+        def find():
+            for child in self.application(timeout):
+                if child is not None and child.name.startswith(title_prefix) \
+                        and child.getState().contains(_state("STATE_SHOWING")):
+                    return child
+            return None
+        return wait_until(find, timeout, "a window named %r" % title_prefix)
+
+    def stop(self):
+        if self.process and self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(5)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait(5)
+        if getattr(self, "log", None):
+            self.log.close()
+
+    def output(self):
+        with open(os.path.join(self.dir, "kelvane.log")) as f:
+            return f.read()
+
+    def __enter__(self):
+        return self.start()
+
+    def __exit__(self, *exc):
+        self.stop()
+        if exc[0] is None:
+            shutil.rmtree(self.dir, ignore_errors=True)
+        else:
+            print("kept %s for inspection; program output:\n%s" % (self.dir, self.output()))
+        return False
+
+
+class FakeService:
+    """A fake D-Bus service of tests/support/dbus on the desktop's buses, recording its calls."""
+
+    def __init__(self, script, *args):
+        here = os.path.dirname(os.path.abspath(__file__))
+        self.script = os.path.join(here, "..", "support", "dbus", script)
+        self.record = tempfile.mktemp(prefix="kelvane-calls-", suffix=".jsonl")
+        self.args = list(args)
+        self.process = None
+
+    def __enter__(self):
+        self.process = subprocess.Popen(
+            ["/usr/bin/python3", self.script, "--record", self.record] + self.args,
+            stdout=subprocess.PIPE, text=True)
+        line = self.process.stdout.readline()
+        if line.strip() != "ready":
+            raise AssertionError("%s did not start: %r" % (self.script, line))
+        return self
+
+    def __exit__(self, *exc):
+        self.process.terminate()
+        self.process.wait(5)
+        return False
+
+    def calls(self, method=None):
+        import json
+        if not os.path.exists(self.record):
+            return []
+        with open(self.record) as f:
+            calls = [json.loads(line) for line in f if line.strip()]
+        return [c for c in calls if method is None or c["method"] == method]
+
+
+def _state(name):
+    import pyatspi
+    return getattr(pyatspi, name)
+
+
+def walk(node, depth=0, limit=30):
+    """Every accessible below node (node included), depth first."""
+    if node is None or depth > limit:
+        return
+    yield node
+    for i in range(node.childCount):
+        try:
+            child = node.getChildAtIndex(i)
+        except Exception:
+            continue
+        yield from walk(child, depth + 1, limit)
+
+
+def find(root, role, name=None, timeout=10, showing=False):
+    """The first accessible below root with this role name ("push button") and name."""
+    def look():
+        for node in walk(root):
+            try:
+                if node.getRoleName() != role:
+                    continue
+                if name is not None and node.name != name:
+                    continue
+                if showing and not node.getState().contains(_state("STATE_SHOWING")):
+                    continue
+                return node
+            except Exception:
+                continue
+        return None
+    return wait_until(look, timeout, "%s %r" % (role, name))
+
+
+def find_all(root, role):
+    return [n for n in walk(root) if _role(n) == role]
+
+
+def _role(node):
+    try:
+        return node.getRoleName()
+    except Exception:
+        return None
+
+
+def press(node):
+    """Performs the node's default action (a click for buttons, tabs and menu items)."""
+    action = node.queryAction()
+    for i in range(action.nActions):
+        if action.getName(i) in ("Press", "press", "click", "Toggle", "toggle", "SetFocus"):
+            action.doAction(i)
+            return
+    action.doAction(0)
+
+
+def set_value(node, value):
+    node.queryValue().currentValue = value
+
+
+def value(node):
+    return node.queryValue().currentValue
+
+
+def select_tab(root, caption):
+    press(find(root, "page tab", caption))
