@@ -1,17 +1,20 @@
 include(GoogleTest)
 
-# kelvane_add_test(<name> SOURCES ... [LIBS ...] [QT] [LABELS ...] [ENVIRONMENT ...] [TIMEOUT s]
-#                  [RESOURCE_LOCK ...])
+# kelvane_add_test(<name> SOURCES ... [LIBS ...] [QT] [MAIN <library>] [LABELS ...]
+#                  [ENVIRONMENT ...] [TIMEOUT s] [RESOURCE_LOCK ...])
 # One GoogleTest executable, its cases registered with CTest one by one. QT links the
-# test main that creates a QApplication on the offscreen platform unless told otherwise.
+# test main that creates a QApplication on the offscreen platform unless told otherwise;
+# MAIN links another test main instead (e.g. kelvane_test_main_netns).
 # RESOURCE_LOCK names what the cases must not share with other tests at the same time
 # (the headless desktop's null sink, its speech daemon).
 function(kelvane_add_test name)
-    cmake_parse_arguments(T "QT" "TIMEOUT" "SOURCES;LIBS;LABELS;ENVIRONMENT;RESOURCE_LOCK" ${ARGN})
+    cmake_parse_arguments(T "QT" "TIMEOUT;MAIN" "SOURCES;LIBS;LABELS;ENVIRONMENT;RESOURCE_LOCK" ${ARGN})
     add_executable(${name} ${T_SOURCES})
     kelvane_warnings(${name})
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock kelvane_test_support)
-    if(T_QT)
+    if(T_MAIN)
+        target_link_libraries(${name} PRIVATE ${T_MAIN})
+    elseif(T_QT)
         target_link_libraries(${name} PRIVATE kelvane_test_main_qt)
     else()
         target_link_libraries(${name} PRIVATE GTest::gmock_main)
