@@ -1,11 +1,16 @@
+#include "AlertsPage.h"
+#include "PageControl.h"
 #include "TForm1.h"
 #include "WarningsRig.h"
 #include "alerter.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QProcess>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 #include <cstdlib>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -27,6 +32,7 @@ public:
         if (display == nullptr || *display == '\0')
             return;
         qputenv("QT_QPA_PLATFORM", "xcb");
+        QCoreApplication::setApplicationName(QStringLiteral("kelvane-alerter-test"));
         m_app = std::make_unique<QApplication>(m_argc, m_argv);
     }
     void TearDown() override { m_app.reset(); }
@@ -73,6 +79,8 @@ protected:
         if (!xprop(0, "_NET_SUPPORTING_WM_CHECK").contains(QLatin1String("window id")))
             GTEST_SKIP() << "needs a window manager (the headless desktop runs openbox)";
         mainWindow = std::make_unique<TForm1>(scheduler);
+        // The tests tick the countdown themselves.
+        mainWindow->Timer1().stop();
         mainWindow->move(300, 200);
         mainWindow->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(mainWindow.get()));
@@ -92,6 +100,32 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         // The window manager's frame arrives a little after the window maps.
         ASSERT_TRUE(QTest::qWaitFor([&] { return form->frameGeometry().size() != form->size(); }));
+    }
+
+    // Runs atspi_drive.py on this program with `steps` while the event loop goes on, so
+    // the program answers the accessibility calls. Skips where no accessibility bus is.
+    void drive(const QStringList& steps) {
+        if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") ||
+            qEnvironmentVariableIsEmpty("QT_LINUX_ACCESSIBILITY_ALWAYS_ON") ||
+            QProcess::execute(QStringLiteral("/usr/bin/python3"),
+                              {QStringLiteral("-c"), QStringLiteral("import pyatspi")}) != 0)
+            GTEST_SKIP() << "needs the AT-SPI bus of the headless desktop and python3-pyatspi";
+        QProcess driver;
+        driver.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        driver.start(
+            QStringLiteral("/usr/bin/python3"),
+            QStringList{QStringLiteral(KELVANE_ATSPI_DRIVE), QCoreApplication::applicationName()} +
+                steps);
+        // A plain event loop: it answers each call at once, where qWaitFor sleeps between
+        // its rounds.
+        QEventLoop loop;
+        QObject::connect(&driver, &QProcess::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        if (driver.state() != QProcess::NotRunning)
+            loop.exec();
+        ASSERT_EQ(driver.state(), QProcess::NotRunning) << "atspi_drive.py did not finish";
+        EXPECT_EQ(driver.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(driver.exitCode(), 0) << driver.readAllStandardOutput().toStdString();
     }
 
     std::unique_ptr<TForm1> mainWindow;
@@ -134,6 +168,43 @@ TEST_F(AlerterOnX, StaysAboveTheMainWindowWhenTheMainWindowIsActivated) {
     ASSERT_GE(mainAt, 0);
     ASSERT_GE(alertAt, 0);
     EXPECT_GT(alertAt, mainAt); // bottom to top
+}
+
+// As assistive technology would: read the live line and the fixed line, find both
+// buttons by their texts and press "IGNORE WARNING".
+TEST_F(AlerterOnX, AssistiveTechnologyReadsTheWarningAndIgnoresIt) {
+    alerts.setKind(AlertKind::VisualAndAudio);
+    alerts.setAudiofile("/snd/alarm.wav");
+    alerts.setLoop(true);
+    showByTheCountdown();
+    drive({QStringLiteral("find:label:Your computer will ShutDown in  19 seconds"),
+           QStringLiteral("find:label:Press CANCEL to abort or IGNORE to to close this window"),
+           QStringLiteral("find:push button:CANCEL TIMER"),
+           QStringLiteral("press:push button:IGNORE WARNING")});
+    if (IsSkipped())
+        return;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }));
+    EXPECT_THAT(soundCalls(), ::testing::ElementsAre("play \"/snd/alarm.wav\" 0x9", "stop 0x1"));
+    EXPECT_EQ(scheduler.state().running, 1);
+}
+
+// The "Alerts" page on the main window, set through its accessible names.
+TEST_F(AlerterOnX, AssistiveTechnologySetsTheAlertsPage) {
+    auto* page = new AlertsPage(alerts, warnings);
+    mainWindow->installPage(QStringLiteral("alerts"), page);
+    showPage(mainWindow->page(QStringLiteral("alerts")));
+    drive({QStringLiteral("press:radio button:Voice"),
+           QStringLiteral("value:spin button:sec_warn:35"),
+           QStringLiteral("press:check box:Loop sound (repeat until stoped)"),
+           QStringLiteral("find:text:audiofile"), QStringLiteral("find:push button:..."),
+           QStringLiteral("press:check box:Warn me before ShutDown")});
+    if (IsSkipped())
+        return;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !alerts.warn(); }));
+    EXPECT_EQ(alerts.kind(), AlertKind::Voice);
+    EXPECT_EQ(alerts.sec_warn().value(), 35);
+    EXPECT_TRUE(alerts.loop());
+    EXPECT_FALSE(page->voice()->isEnabled());
 }
 
 } // namespace
