@@ -1,0 +1,120 @@
+#include "CaptionBar.h"
+
+#include "CaptionButton.h"
+#include "FrameGeometry.h"
+#include "SkinStyle.h"
+
+#include <QGuiApplication>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QWindow>
+
+namespace kelvane {
+
+namespace {
+
+// Wayland gives clients no say over their position: there the compositor moves the window
+// (and does its own snapping, if any).
+bool compositorMovesWindows() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+} // namespace
+
+CaptionBar::CaptionBar(const SkinStyle& style, QWidget* window)
+    : QWidget(window)
+    , m_style(style)
+    , m_window(window)
+    , m_systemMenu(new CaptionButton(CaptionButton::Glyph::SystemMenu, style, this))
+    , m_minimize(new CaptionButton(CaptionButton::Glyph::Minimize, style, this))
+    , m_rollUp(new CaptionButton(CaptionButton::Glyph::RollUp, style, this)) {
+    setObjectName(QStringLiteral("captionBar"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_systemMenu->setObjectName(QStringLiteral("systemMenuButton"));
+    m_systemMenu->setAccessibleName(QStringLiteral("System menu"));
+    m_systemMenu->setToolTip(QStringLiteral("System menu"));
+    m_minimize->setObjectName(QStringLiteral("minimizeButton"));
+    m_minimize->setAccessibleName(QStringLiteral("Minimize"));
+    m_minimize->setToolTip(QStringLiteral("Minimize"));
+    m_rollUp->setObjectName(QStringLiteral("rollUpButton"));
+    m_rollUp->setAccessibleName(QStringLiteral("RollUp"));
+    m_rollUp->setToolTip(QStringLiteral("RollUp"));
+}
+
+void CaptionBar::relayout() {
+    const QSize button(m_style.buttonWidth, m_style.buttonHeight);
+    const int top = (height() - button.height()) / 2;
+    const int gap = m_style.buttonSpacing;
+    m_systemMenu->setGeometry(QRect(QPoint(gap + 1, top), button));
+    int x = width() - gap - 1 - button.width();
+    m_minimize->setGeometry(QRect(QPoint(x, top), button));
+    x -= gap + button.width();
+    m_rollUp->setGeometry(QRect(QPoint(x, top), button));
+    update();
+}
+
+void CaptionBar::resizeEvent(QResizeEvent*) {
+    relayout();
+}
+
+void CaptionBar::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const bool active = m_window->isActiveWindow();
+    QLinearGradient gradient(0, 0, 0, height());
+    gradient.setColorAt(0, active ? m_style.captionTop : m_style.captionTopInactive);
+    gradient.setColorAt(1, active ? m_style.captionBottom : m_style.captionBottomInactive);
+    p.fillRect(rect(), gradient);
+    p.setPen(m_style.borderLight);
+    p.drawLine(0, 0, width() - 1, 0);
+
+    const int left = m_systemMenu->geometry().right() + 6;
+    const int right = m_rollUp->geometry().left() - 6;
+    const QRect textRect(left, 0, qMax(0, right - left), height());
+    p.setFont(m_style.captionFont);
+    const QString text = QFontMetrics(m_style.captionFont)
+                             .elidedText(m_window->windowTitle(), Qt::ElideRight, textRect.width());
+    // A one-pixel shadow keeps white text readable on the lighter top of the gradient.
+    p.setPen(QColor(0, 0, 0, 90));
+    p.drawText(textRect.translated(1, 1), Qt::AlignVCenter | Qt::AlignLeft, text);
+    p.setPen(active ? m_style.captionText : m_style.captionTextInactive);
+    p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, text);
+}
+
+void CaptionBar::dragWindow(QPoint startPos, QPoint pressGlobal, QPoint global) {
+    const QRect target(startPos + (global - pressGlobal), m_window->size());
+    QScreen* screen = QGuiApplication::screenAt(global);
+    if (!screen)
+        screen = m_window->screen();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    m_window->move(area.isValid() ? FrameGeometry::snapped(target, area, m_style.snapDistance)
+                                  : target.topLeft());
+}
+
+void CaptionBar::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    if (compositorMovesWindows() && m_window->windowHandle()) {
+        m_window->windowHandle()->startSystemMove();
+        return;
+    }
+    m_dragging = true;
+    m_pressGlobal = event->globalPosition().toPoint();
+    m_startPos = m_window->pos();
+}
+
+void CaptionBar::mouseMoveEvent(QMouseEvent* event) {
+    if (m_dragging && (event->buttons() & Qt::LeftButton))
+        dragWindow(m_startPos, m_pressGlobal, event->globalPosition().toPoint());
+}
+
+void CaptionBar::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        m_dragging = false;
+    QWidget::mouseReleaseEvent(event);
+}
+
+} // namespace kelvane

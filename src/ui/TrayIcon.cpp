@@ -1,0 +1,65 @@
+#include "TrayIcon.h"
+
+#include "ImageList.h"
+
+#include <QMenu>
+#include <QSystemTrayIcon>
+#include <utility>
+
+namespace kelvane {
+
+TrayIcon::TrayIcon(const ImageList& images, QObject* parent)
+    : QObject(parent)
+    , m_images(images)
+    , m_tray(new QSystemTrayIcon(this))
+    , m_probe(&QSystemTrayIcon::isSystemTrayAvailable) {
+    setObjectName(QStringLiteral("CoolTrayIcon1"));
+    m_tray->setObjectName(QStringLiteral("CoolTrayIcon1Icon"));
+    // The right button opens the context menu inside QSystemTrayIcon itself; Trigger (a
+    // single click, also reported before every double-click) is left alone on purpose.
+    connect(m_tray, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::DoubleClick)
+                    emit doubleClicked();
+            });
+}
+
+TrayIcon::~TrayIcon() {
+    m_tray->hide();
+}
+
+void TrayIcon::setIconIndex(int index) {
+    m_iconIndex = index;
+    m_tray->setIcon(m_images.icon(index));
+}
+
+QString TrayIcon::hint() const {
+    return m_tray->toolTip();
+}
+
+void TrayIcon::setHint(const QString& hint) {
+    m_tray->setToolTip(hint);
+}
+
+bool TrayIcon::iconVisible() const {
+    return m_tray->isVisible();
+}
+
+void TrayIcon::setIconVisible(bool visible) {
+    m_tray->setVisible(visible);
+}
+
+void TrayIcon::setPopupMenu(QMenu* menu) {
+    m_menu = menu;
+    m_tray->setContextMenu(menu);
+}
+
+bool TrayIcon::isTrayAvailable() const {
+    return m_probe && m_probe();
+}
+
+void TrayIcon::setAvailabilityProbe(std::function<bool()> probe) {
+    m_probe = std::move(probe);
+}
+
+} // namespace kelvane
