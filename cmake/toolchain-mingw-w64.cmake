@@ -20,8 +20,6 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 # There is no GoogleTest package for the target: build it from Debian's sources.
 set(KELVANE_GTEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest sources to build")
 
-# CTest (and GoogleTest's test discovery) run the test executables through Wine.
-find_program(KELVANE_WINE64 NAMES wine64 PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
-if(KELVANE_WINE64)
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${KELVANE_WINE64})
-endif()
+# CTest (and GoogleTest's test discovery) run the test executables through Wine, in the
+# prefix that scripts/test-windows sets up.
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-emulator.sh)
