@@ -13,13 +13,15 @@
 
 #include <cstdio>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace kelvane::testing {
 
-// The countdown with the real warnings over fake ports, as the main window wires them.
-struct WarningsRig {
-    WarningsRig() {
+// The countdown with the real warnings over the given sound and speech ports (and fakes for
+// the others), as the main window wires them.
+template <typename Sound, typename Speech> struct BasicWarningsRig {
+    BasicWarningsRig() {
         ActionWord.clear();
         cached_suspend_entry = nullptr;
         scheduler.setWarnings(&warnings);
@@ -27,9 +29,9 @@ struct WarningsRig {
         scheduler.showTimeWithTwoDigits();
         scheduler.alignActionWithCheckedRadio();
     }
-    ~WarningsRig() { cached_suspend_entry = nullptr; }
-    WarningsRig(const WarningsRig&) = delete;
-    WarningsRig& operator=(const WarningsRig&) = delete;
+    ~BasicWarningsRig() { cached_suspend_entry = nullptr; }
+    BasicWarningsRig(const BasicWarningsRig&) = delete;
+    BasicWarningsRig& operator=(const BasicWarningsRig&) = delete;
 
     void ticks(int count) {
         for (int i = 0; i < count; ++i)
@@ -44,7 +46,8 @@ struct WarningsRig {
         scheduler.minute().setValue(1);
         scheduler.start_countdown(StartFrom::Button);
         ticks(40);
-        sound.calls.clear();
+        if constexpr (std::is_same_v<Sound, FakeSoundPort>)
+            sound.calls.clear();
     }
 
     // The sound calls as `play "name" 0x...` or `stop 0x...`.
@@ -61,14 +64,16 @@ struct WarningsRig {
 
     FakePowerPort power;
     FakeMessageBox messages;
-    FakeSoundPort sound;
-    FakeSpeechPort speech;
+    Sound sound;
+    Speech speech;
     FakeFileDialog files;
     AlertSettings alerts;
     PowerActions actions{power, messages};
     Scheduler scheduler{actions, sound, alerts};
     Warnings warnings{sound, speech, messages, files, alerts, scheduler};
 };
+
+using WarningsRig = BasicWarningsRig<FakeSoundPort, FakeSpeechPort>;
 
 // An alert window that behaves as TForm3 does: showing a hidden window runs formshow.
 class FakeAlertWindow final : public AlertWindow {
