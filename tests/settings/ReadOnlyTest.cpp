@@ -66,12 +66,22 @@ class ReadOnly : public ::testing::Test {
 protected:
     void SetUp() override { fs::permissions(dir.path(), fs::perms::all); }
 
+    // A temporary directory under a parent that only root may enter cannot show anything.
+    bool unprivilegedReaches() const {
+        return runUnprivileged([this] {
+                   return fs::exists(dir.path() / ".") ? std::string("yes") : std::string("no");
+               }) == "yes";
+    }
+
     std::string path() const { return dir.file("settings.ini"); }
 
     TempDir dir;
 };
 
 TEST_F(ReadOnly, EverySaveButtonShowsItsMessageAndTheFileStaysAsItWas) {
+    if (!unprivilegedReaches())
+        GTEST_SKIP() << "uid " << unprivilegedUid() << " cannot reach " << dir.str()
+                     << "; set TMPDIR to a directory everyone may enter";
     writeBytes(path(), kStoredFile);
     fs::permissions(path(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     EXPECT_EQ(runUnprivileged([&] { return pressEverySaveButton(dir.str()); }),
@@ -82,6 +92,9 @@ TEST_F(ReadOnly, EverySaveButtonShowsItsMessageAndTheFileStaysAsItWas) {
 }
 
 TEST_F(ReadOnly, AWritableFileInADirectoryThatRefusesNewFilesIsNotReplaced) {
+    if (!unprivilegedReaches())
+        GTEST_SKIP() << "uid " << unprivilegedUid() << " cannot reach " << dir.str()
+                     << "; set TMPDIR to a directory everyone may enter";
     writeBytes(path(), kStoredFile);
     fs::permissions(path(), fs::perms::all);
     fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec |
@@ -93,6 +106,9 @@ TEST_F(ReadOnly, AWritableFileInADirectoryThatRefusesNewFilesIsNotReplaced) {
 }
 
 TEST_F(ReadOnly, StartingWhereNoFileCanBeCreatedWarnsLoadsDefaultsAndAddsTheLoginEntry) {
+    if (!unprivilegedReaches())
+        GTEST_SKIP() << "uid " << unprivilegedUid() << " cannot reach " << dir.str()
+                     << "; set TMPDIR to a directory everyone may enter";
     fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec |
                                     fs::perms::others_read | fs::perms::others_exec);
     const std::string seen = runUnprivileged([&] {
