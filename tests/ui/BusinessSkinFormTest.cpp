@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <gmock/gmock.h>
+#include <ostream>
 
 namespace kelvane::testing {
 namespace {
@@ -29,6 +30,11 @@ struct SnapCase {
     QRect window;
     QPoint expected;
 };
+
+// Test names (also in CTest) show the case by its name.
+void PrintTo(const SnapCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Snapping : public ::testing::TestWithParam<SnapCase> {};
 

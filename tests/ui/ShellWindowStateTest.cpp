@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <gmock/gmock.h>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,11 @@ struct Transition {
     WindowState to;
     std::vector<std::string> calls;
 };
+
+// Test names (also in CTest) show the case by its name.
+void PrintTo(const Transition& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class WindowStateTransitions : public ::testing::TestWithParam<Transition> {};
 
@@ -148,6 +154,11 @@ struct CloseCase {
     WindowState from;
     bool grows;
 };
+
+// Test names (also in CTest) show the case by its name.
+void PrintTo(const CloseCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ClosePath : public ::testing::TestWithParam<CloseCase> {};
 

@@ -1,6 +1,7 @@
 #include "TextFader.h"
 
 #include <gmock/gmock.h>
+#include <ostream>
 
 namespace kelvane::testing {
 namespace {
@@ -21,6 +22,11 @@ struct FaderCase {
     int line;
     double opacity;
 };
+
+// Test names (also in CTest) show the case by its name.
+void PrintTo(const FaderCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FaderFrames : public ::testing::TestWithParam<FaderCase> {};
 
