@@ -67,8 +67,6 @@ void WindowAnimator::step() {
     m_progress = qBound(0.0, double(m_now() - m_start) / m_duration, 1.0);
     if (m_kind == Kind::FadeOut) {
         m_window->setWindowOpacity(1.0 - m_progress);
-        // xcb sends the opacity only with the next X request; an update provides one.
-        m_window->update();
     } else {
         const QSize full = m_window->size();
         const QSize part(qMax(1, qRound(full.width() * m_progress)),
@@ -76,6 +74,9 @@ void WindowAnimator::step() {
         const QPoint corner((full.width() - part.width()) / 2, (full.height() - part.height()) / 2);
         m_window->setMask(QRegion(QRect(corner, part)));
     }
+    // Qt 6.4 xcb sends a new opacity or shape only with the next X request that flushes its
+    // connection; the repaint of an update provides one.
+    m_window->update();
     if (m_progress >= 1.0)
         finish();
 }

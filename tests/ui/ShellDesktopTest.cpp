@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTest>
@@ -200,6 +201,42 @@ TEST_F(ShellOnX, TheFadeOutReachesTheXServerStepByStep) {
     EXPECT_TRUE(partial) << "no step between opaque and gone was seen";
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 5000));
     EXPECT_DOUBLE_EQ(window->windowOpacity(), 1.0);
+}
+
+TEST_F(ShellOnX, ClosingFromTheTrayGrowsTheShapedWindowOutOfItsCentre) {
+    if (trayIconCentre().isNull())
+        GTEST_SKIP() << "no tray host on this display";
+    hideToTray();
+    ASSERT_FALSE(shell->closeRequested());
+    ASSERT_TRUE(window->isVisible());
+    // While it grows, the X server clips the window to a centred part of itself (and each
+    // step's shape must reach the server, not wait in the connection's buffer).
+    bool clipped = false;
+    const QRegularExpression extents(
+        QStringLiteral("Window shape extents:\\s+(\\d+)x(\\d+)\\+(\\d+)\\+(\\d+)"));
+    while (window->isVisible() && !clipped) {
+        QCoreApplication::processEvents();
+        QProcess info;
+        info.start(
+            QStringLiteral("xwininfo"),
+            {QStringLiteral("-id"), QString::number(window->winId()), QStringLiteral("-shape")});
+        info.waitForFinished(5000);
+        const QString out = QString::fromLocal8Bit(info.readAllStandardOutput());
+        const auto match = extents.match(out);
+        if (!match.hasMatch())
+            continue;
+        const int width = match.captured(1).toInt();
+        clipped = width > 1 && width < window->width();
+        if (clipped) {
+            EXPECT_NEAR(match.captured(3).toInt(), (window->width() - width) / 2, 1);
+            EXPECT_NEAR(match.captured(4).toInt(),
+                        (window->height() - match.captured(2).toInt()) / 2, 1);
+        }
+    }
+    EXPECT_TRUE(clipped) << "no partly grown shape was seen";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 5000))
+        << "the window closes when it has grown";
+    EXPECT_TRUE(shell->closeRequested());
 }
 
 TEST_F(ShellOnX, DraggingTheCaptionSnapsTheWindowToTheScreenEdge) {
