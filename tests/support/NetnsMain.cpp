@@ -58,7 +58,11 @@ int main(int argc, char** argv) {
     bool listing = false;
     for (int i = 1; i < argc; ++i)
         listing = listing || QByteArray(argv[i]) == "--gtest_list_tests";
-    if (listing || kelvane::testing::inLoopbackNamespace())
+    if (listing) {
+        ::testing::InitGoogleMock(&argc, argv);
+        return RUN_ALL_TESTS();
+    }
+    if (kelvane::testing::inLoopbackNamespace())
         return runHere(argc, argv);
 
     const QString problem = namespaceProblem();

@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <stdexcept>
 
 namespace kelvane {
@@ -125,6 +126,9 @@ struct AddressCase {
     std::optional<std::vector<std::string>> addresses;
     bool online;
 };
+void PrintTo(const AddressCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class HostTestTable : public ::testing::TestWithParam<AddressCase> {};
 

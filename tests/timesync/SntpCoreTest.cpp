@@ -6,6 +6,7 @@
 
 #include <array>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace kelvane {
 namespace {
@@ -31,6 +32,9 @@ struct StampCase {
     std::uint32_t seconds;
     std::uint32_t fraction;
 };
+void PrintTo(const StampCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class NtpNowTest : public ::testing::TestWithParam<StampCase> {};
 
@@ -79,6 +83,9 @@ struct ExchangeCase {
     const char* errorText;
     const char* rttText;
 };
+void PrintTo(const ExchangeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ExchangeTest : public ::testing::TestWithParam<ExchangeCase> {};
 
@@ -133,6 +140,9 @@ struct CorrectionCase {
     double offset;
     CalendarTime corrected;
 };
+void PrintTo(const CorrectionCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CorrectionTest : public ::testing::TestWithParam<CorrectionCase> {};
 
@@ -192,6 +202,9 @@ struct CheckCase {
     ReplyFault fault;
     const char* text;
 };
+void PrintTo(const CheckCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ReplyCheckTest : public ::testing::TestWithParam<CheckCase> {};
 

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace kelvane {
 namespace {
@@ -198,6 +199,9 @@ struct Stranger {
     const char* address;
     std::uint16_t port;
 };
+void PrintTo(const Stranger& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TimeSyncSenderTest : public TimeSyncTest, public ::testing::WithParamInterface<Stranger> {};
 

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QUdpSocket>
 #include <gtest/gtest.h>
+#include <ostream>
 
 // The socket against real datagram sockets and the C library's resolver, in a loopback-only
 // namespace with its own /etc/hosts and a DNS server of the test's own on 127.0.0.1:53.
@@ -48,7 +49,7 @@ protected:
     void SetUp() override {
         KELVANE_REQUIRE_LOOPBACK_NAMESPACE();
         ASSERT_TRUE(testing::setHosts("127.0.0.1 localhost\n127.0.0.1 time.example.test\n"
-                                      "::1 six.example.test\n"));
+                                      "2001:db8::1 six.example.test\n"));
         socket.setOnSessionConnected([this] { events.push_back("connected"); });
         socket.setOnError(
             [this] { events.push_back("error " + std::to_string(socket.lastError())); });
@@ -128,6 +129,9 @@ struct LookupFailure {
     bool dnsAnswers;
     const char* event;
 };
+void PrintTo(const LookupFailure& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class WSocketLookupTest : public WSocketTest,
                           public ::testing::WithParamInterface<LookupFailure> {};

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace kelvane::testing {
+
+// A real time server on 127.0.0.1:123 for the peer tests, started by the test inside its
+// loopback-only namespace and stopped with it. Servers run with CAP_SYS_TIME dropped from
+// their bounding set (setpriv), so none can touch the clock even by mistake.
+class TimePeer {
+public:
+    virtual ~TimePeer();
+    TimePeer(const TimePeer&) = delete;
+    TimePeer& operator=(const TimePeer&) = delete;
+
+    // Empty when the server answers; else why it could not be started (a reason to skip).
+    const QString& problem() const { return m_problem; }
+    // What the server printed.
+    QString log() const;
+
+protected:
+    TimePeer() = default;
+    // Starts `program args` (through setpriv) with `extraEnv`, and waits until it answers a
+    // request on 127.0.0.1:123.
+    void start(const QString& program, const QStringList& args, const QStringList& extraEnv);
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+    bool writeConfig(const QString& name, const QByteArray& text);
+    void setProblem(const QString& problem) { m_problem = problem; }
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    QString m_problem;
+};
+
+// chronyd -x (never touches the clock) serving its own clock at stratum 10, or, with
+// `synchronised` false, serving as a server with no source (leap indicator 3). `fakeTime`
+// is a libfaketime offset for chronyd's clock, e.g. "+1.5s", "-2s", "+1d".
+class ChronyPeer final : public TimePeer {
+public:
+    explicit ChronyPeer(const QString& fakeTime = {}, bool synchronised = true);
+};
+
+// ntpsec's ntpd with no source (leap indicator 3, kiss code INIT) and rate limiting with
+// Kiss-o'-Death replies ("restrict default kod limited"). Found in $KELVANE_NTPSEC_DIR or
+// /opt/kelvane-peers/ntpsec (tests/timesync/fetch-ntpsec puts it there).
+class NtpsecPeer final : public TimePeer {
+public:
+    NtpsecPeer();
+};
+
+// Sends `count` requests to 127.0.0.1:123 from 127.0.0.1 as fast as answers come: enough to
+// make a rate-limiting server answer this address with Kiss-o'-Death.
+void floodServer(int count);
+
+// One request to 127.0.0.1:123; the reply, or empty after `timeoutMs`.
+QByteArray askServer(int timeoutMs = 1000);
+
+} // namespace kelvane::testing
