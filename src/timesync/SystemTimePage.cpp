@@ -27,8 +27,8 @@ QLineEdit* makeEdit(QWidget* parent, const char* name, QLabel* caption, QRect ge
     edit->setGeometry(geometry);
     // The synchroniser rewrites them; typing into them would mean nothing.
     edit->setReadOnly(true);
+    // No buddy: it would turn the '&' of " Server time & date" into a shortcut mark.
     edit->setAccessibleName(caption->text().trimmed());
-    caption->setBuddy(edit);
     return edit;
 }
 
@@ -86,7 +86,6 @@ void SystemTimePage::buildControls() {
         m_servers->addItem(QString::fromStdString(entry));
     m_servers->setCurrentIndex(-1);
     m_servers->setAccessibleName(m_serverLabel->text().trimmed());
-    m_serverLabel->setBuddy(m_servers);
 
     m_intervalLabel = makeLabel(this, "bsSkinLabel9", "Seconds to next sync.:", {300, 4, 162, 16});
     m_interval = new QComboBox(this);
@@ -94,11 +93,14 @@ void SystemTimePage::buildControls() {
     m_interval->setGeometry(300, 22, 100, 24);
     for (const std::string& entry : intervalEntries())
         m_interval->addItem(QString::fromStdString(entry));
-    // Shows "30" with no entry selected.
+    // Shows "30" with no entry selected, in the colour of a selected entry.
     m_interval->setPlaceholderText(QString::fromStdString(intervalEntries().front()));
     m_interval->setCurrentIndex(-1);
+    QPalette intervalPalette = m_interval->palette();
+    intervalPalette.setColor(QPalette::PlaceholderText,
+                             intervalPalette.color(QPalette::ButtonText));
+    m_interval->setPalette(intervalPalette);
     m_interval->setAccessibleName(m_intervalLabel->text());
-    m_intervalLabel->setBuddy(m_interval);
 
     m_localLabel = makeLabel(this, "bsSkinLabel5", "Local time and date", {8, 52, 225, 16});
     m_localTime = makeEdit(this, "edtLocalTime", m_localLabel, {8, 70, 225, 24});
