@@ -2,6 +2,7 @@
 
 #include "AlertsPage.h"
 #include "Backend.h"
+#include "GeneralSettingsPage.h"
 #include "SettingsFile.h"
 #include "ShutSettingsPage.h"
 #include "TForm1.h"
@@ -47,6 +48,8 @@ void Kelvane::createMainWindow() {
         SettingsFile::Parts{m_backend.files(), m_messages, m_backend.autostart(), m_scheduler,
                             m_alerts, m_general, *m_form, m_skins, *m_form},
         exeDir, exePath);
+
+    m_form->installPage(QStringLiteral("general"), new GeneralSettingsPage(m_general, *m_settings));
 
     QObject::connect(alerts, &AlertsPage::saveSettingsClicked, m_form.get(),
                      [this] { m_settings->ElPopupButton2Click(); });
