@@ -6,9 +6,11 @@ include(GoogleTest)
 # test main that creates a QApplication on the offscreen platform unless told otherwise;
 # MAIN links another test main instead (e.g. kelvane_test_main_netns).
 # RESOURCE_LOCK names what the cases must not share with other tests at the same time
-# (the headless desktop's null sink, its speech daemon).
+# (kelvane_desktop_audio: the headless desktop's null sink and speech daemon;
+# kelvane_desktop_display: its screen and keyboard focus). One name only: gtest_discover_tests
+# cannot pass a list.
 function(kelvane_add_test name)
-    cmake_parse_arguments(T "QT" "TIMEOUT;MAIN" "SOURCES;LIBS;LABELS;ENVIRONMENT;RESOURCE_LOCK" ${ARGN})
+    cmake_parse_arguments(T "QT" "TIMEOUT;MAIN;RESOURCE_LOCK" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
     add_executable(${name} ${T_SOURCES})
     kelvane_warnings(${name})
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock kelvane_test_support)
@@ -26,11 +28,16 @@ function(kelvane_add_test name)
     if(NOT labels)
         set(labels unit)
     endif()
-    set(locks)
+    # Optional properties only when given: an empty value would vanish from the list and
+    # shift the names after it.
+    set(optional)
+    if(T_ENVIRONMENT)
+        list(APPEND optional ENVIRONMENT "${T_ENVIRONMENT}")
+    endif()
     if(T_RESOURCE_LOCK)
-        set(locks RESOURCE_LOCK "${T_RESOURCE_LOCK}")
+        list(APPEND optional RESOURCE_LOCK "${T_RESOURCE_LOCK}")
     endif()
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
-        PROPERTIES LABELS "${labels}" TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${T_ENVIRONMENT}" ${locks})
+        PROPERTIES LABELS "${labels}" TIMEOUT ${T_TIMEOUT} ${optional})
 endfunction()

@@ -72,6 +72,10 @@ std::optional<SinkRecorder::Heard> SinkRecorder::stop(double gapSeconds) {
         const QJsonArray pair = segment.toArray();
         heard.segments.emplace_back(pair.at(0).toDouble(), pair.at(1).toDouble());
     }
+    for (const QJsonValue& segment : json.value(QLatin1String("segments_monotonic")).toArray()) {
+        const QJsonArray pair = segment.toArray();
+        heard.segmentsMonotonic.emplace_back(pair.at(0).toDouble(), pair.at(1).toDouble());
+    }
     heard.span = json.value(QLatin1String("span")).toDouble();
     heard.rms = json.value(QLatin1String("rms")).toDouble();
     heard.peak = json.value(QLatin1String("peak")).toDouble();

@@ -20,6 +20,7 @@ public:
         double peak = 0;                                 // 0..1 of full scale
         std::optional<double> firstMonotonic;
         std::optional<double> lastMonotonic;
+        std::vector<std::pair<double, double>> segmentsMonotonic; // as segments, monotonic
         bool silent() const { return segments.empty(); }
     };
 

@@ -10,8 +10,8 @@
       Prints JSON: the recording's length, the sound segments (start and end in seconds,
       gaps shorter than --gap joined), the first and last sound, the non-silent span, its
       RMS and peak (0..1 of full scale) and, with RAW.times, the monotonic times of the first
-      and last sound and the first one's delay after --since (a CLOCK_MONOTONIC time, as
-      std::chrono::steady_clock gives on Linux).
+      and last sound, of each segment, and the first one's delay after --since (a
+      CLOCK_MONOTONIC time, as std::chrono::steady_clock gives on Linux).
 
 Uses only the standard library and the pulseaudio-utils programs pacat and parec; the server
 comes from PULSE_SERVER as for any client.
@@ -159,6 +159,7 @@ def analyse(args):
         "peak": 0.0,
         "first_monotonic": None,
         "last_monotonic": None,
+        "segments_monotonic": [],
         "delay": None,
     }
     if segments:
@@ -180,7 +181,14 @@ def analyse(args):
             "rms": math.sqrt(power) / 32768.0,
             "peak": max(window_peaks) / 32768.0,
         })
-        heard = monotonic_of_byte(args.raw + ".times", first_frame * FRAME)
+        times = args.raw + ".times"
+        for start, end in segments:
+            onset = first_loud_frame(samples, start * WINDOW, args.threshold)
+            begin = monotonic_of_byte(times, onset * FRAME)
+            if begin is not None:
+                result["segments_monotonic"].append(
+                    [begin, begin + (end * WINDOW - onset) / RATE])
+        heard = monotonic_of_byte(times, first_frame * FRAME)
         if heard is not None:
             result["first_monotonic"] = heard
             result["last_monotonic"] = heard + result["span"]

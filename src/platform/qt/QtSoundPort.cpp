@@ -53,7 +53,7 @@ void QtSoundPort::playSound(const std::optional<std::string>& name, std::uint32_
 }
 
 bool QtSoundPort::isIdle() const {
-    return m_state->pending.load() == 0 && !m_state->playing.load();
+    return m_state->pending.load() == 0 && !m_state->busy.load() && !m_state->playing.load();
 }
 
 } // namespace kelvane

@@ -62,10 +62,26 @@ SoundWorker::~SoundWorker() {
 }
 
 void SoundWorker::play(const QString& path, bool loop) {
-    stop();
-    if (path.isEmpty())
+    // Only the newest waiting request matters: each one stops the one before anyway.
+    m_next = Request{path, loop};
+    if (m_busy)
         return;
-    auto stream = std::make_unique<WavStream>(path, loop);
+    m_busy = true;
+    m_state->busy = true;
+    while (m_next) {
+        const Request request = *m_next;
+        m_next.reset();
+        playNow(request);
+    }
+    m_busy = false;
+    m_state->busy = false;
+}
+
+void SoundWorker::playNow(const Request& request) {
+    stop();
+    if (request.path.isEmpty() || m_next)
+        return;
+    auto stream = std::make_unique<WavStream>(request.path, request.loop);
     if (!stream->isValid())
         return;
     const std::optional<QAudioFormat> format = formatOf(*stream);
@@ -85,7 +101,8 @@ void SoundWorker::play(const QString& path, bool loop) {
         stop();
         return;
     }
-    // Everything up to a full buffer past the last sample has then left the sink.
+    // Everything up to a full buffer past the last sample has then left the sink, whatever
+    // the sink does with what it still holds when it stops.
     m_stream->setTailBytes(m_sink->bufferSize() +
                            format->bytesForDuration(qint64{kTailMarginMs} * 1000));
     m_lastFrames = 0;
@@ -95,13 +112,15 @@ void SoundWorker::play(const QString& path, bool loop) {
 
 void SoundWorker::stop() {
     m_watchdog.stop();
-    if (m_sink) {
-        m_sink->disconnect(this);
-        m_sink->stop();
-        m_sink.reset();
-    }
-    m_stream.reset();
+    // Taken out first: QPulseAudioSink's destructor runs the event loop.
+    std::unique_ptr<QAudioSink> sink = std::move(m_sink);
+    std::unique_ptr<WavStream> stream = std::move(m_stream);
     m_state->playing = false;
+    if (sink) {
+        sink->disconnect(this);
+        sink->stop();
+    }
+    sink.reset(); // before the stream it reads
 }
 
 void SoundWorker::onStateChanged(QAudio::State state) {

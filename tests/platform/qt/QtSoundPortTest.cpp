@@ -118,6 +118,40 @@ TEST_F(QtSoundPortTest, NewSoundReplacesTheOneThatPlays) {
     EXPECT_THAT(*sound.lastMonotonic - replacedAt, DoubleNear(0.5, 0.1));
 }
 
+struct Encoding {
+    const char* name;
+    WavFormat format;
+};
+
+void PrintTo(const Encoding& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class QtSoundPortEncoding : public QtSoundPortTest,
+                            public ::testing::WithParamInterface<Encoding> {};
+
+// Each encoding reaches the sink whole and at the level written into the file: a sample
+// format taken for another would be heard as noise or at another level.
+TEST_P(QtSoundPortEncoding, IsHeardWholeAtItsLevel) {
+    const WavFormat f = GetParam().format;
+    m_port.playSound(file("encoded.wav", wav(f, sine(f, 0.3, 440, 0.5))), kOnce);
+    ASSERT_TRUE(runUntil([this] { return m_port.isIdle(); }, 5));
+    run(0.2);
+
+    const auto sound = heard();
+    ASSERT_THAT(sound.segments, SizeIs(1));
+    EXPECT_THAT(sound.span, DoubleNear(0.3, 0.01));
+    EXPECT_THAT(sound.rms, DoubleNear(0.5 / std::sqrt(2.0), 0.03));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, QtSoundPortEncoding,
+                         ::testing::Values(Encoding{"Unsigned8Mono8k", {1, 1, 8000, 8}},
+                                           Encoding{"Pcm24Stereo44k", {1, 2, 44100, 24}},
+                                           Encoding{"Pcm32Stereo96k", {1, 2, 96000, 32}},
+                                           Encoding{"Float32Mono22k", {3, 1, 22050, 32}},
+                                           Encoding{"Pcm16SixChannels", {1, 6, 48000, 16}}),
+                         [](const auto& c) { return std::string(c.param.name); });
+
 struct BadName {
     const char* name;
     std::function<std::string(const QTemporaryDir&)> make; // the name to play

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -64,18 +65,36 @@ inline std::string wav(const WavFormat& f, const std::string& samples) {
     return riff({chunk("fmt ", fmtBody(f)), chunk("data", samples)});
 }
 
-// A 16-bit sine tone; every channel carries the same samples.
-inline std::string sine16(const WavFormat& f, double seconds, double hertz, double amplitude) {
+// A sine tone in the encoding of `f` (integer PCM of 8 to 32 bits, or 32-bit float when
+// f.tag is 3); every channel carries the same samples.
+inline std::string sine(const WavFormat& f, double seconds, double hertz, double amplitude) {
     const auto frames = static_cast<std::uint32_t>(seconds * f.rate);
     std::string samples;
     samples.reserve(frames * f.blockAlign());
     for (std::uint32_t i = 0; i < frames; ++i) {
         const double x = amplitude * std::sin(2 * M_PI * hertz * i / f.rate);
-        const auto v = static_cast<std::int16_t>(std::lround(x * 32767));
+        std::string sample;
+        if (f.tag == 3) {
+            const float v = static_cast<float>(x);
+            std::uint32_t bits = 0;
+            std::memcpy(&bits, &v, sizeof bits);
+            sample = le32(bits);
+        } else if (f.bits == 8) {
+            sample = std::string(1, static_cast<char>(std::lround(128 + x * 127)));
+        } else {
+            const double full = std::ldexp(1.0, f.bits - 1) - 1;
+            const auto v =
+                static_cast<std::uint32_t>(static_cast<std::int32_t>(std::lround(x * full)));
+            sample = le32(v).substr(0, f.bits / 8);
+        }
         for (std::uint16_t c = 0; c < f.channels; ++c)
-            samples += le16(static_cast<std::uint16_t>(v));
+            samples += sample;
     }
     return samples;
+}
+
+inline std::string sine16(const WavFormat& f, double seconds, double hertz, double amplitude) {
+    return sine(f, seconds, hertz, amplitude);
 }
 
 } // namespace kelvane::testing
