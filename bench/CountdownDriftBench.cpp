@@ -7,6 +7,8 @@
 // k * 1000 ms and the action (on tick N + 1) at (N + 1) * 1000 ms after the start.
 
 #include "AlertSettings.h"
+#include "ClockPort.h"
+#include "GeneralSettings.h"
 #include "MessageBoxPort.h"
 #include "PowerActions.h"
 #include "PowerPort.h"
@@ -49,6 +51,11 @@ public:
     void playSound(const std::optional<std::string>&, std::uint32_t) override {}
 };
 
+class TickCount final : public TickCountPort {
+public:
+    std::uint32_t tickCount() override { return 0; }
+};
+
 class SilentMessages final : public MessageBoxPort {
 public:
     void plainMessage(const std::string&, MessageType) override {}
@@ -71,7 +78,9 @@ int main(int argc, char** argv) {
     alerts.setWarn(false);
     PowerActions actions(power, messages);
     Scheduler scheduler(actions, sound, alerts);
-    TForm1 form(scheduler);
+    GeneralSettings general;
+    TickCount ticks;
+    TForm1 form(TForm1::Parts{scheduler, general, messages, ticks});
 
     std::vector<qint64> tickErrorsUs;
     QObject::connect(&form.Timer1(), &QTimer::timeout, &form, [&] {

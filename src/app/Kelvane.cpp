@@ -1,13 +1,16 @@
 #include "Kelvane.h"
 
+#include "AboutPage.h"
 #include "AlertsPage.h"
 #include "Backend.h"
+#include "GeneralSettingsPage.h"
+#include "OnlineDetector.h"
 #include "SettingsFile.h"
 #include "ShutSettingsPage.h"
+#include "SystemTimePage.h"
 #include "TForm1.h"
 #include "alerter.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace kelvane {
@@ -30,6 +33,7 @@ Kelvane::~Kelvane() {
     m_alert.reset();
     m_settings.reset();
     m_form.reset();
+    m_detector.reset();
 }
 
 void Kelvane::setApplicationTitle(const QString& title) {
@@ -37,9 +41,20 @@ void Kelvane::setApplicationTitle(const QString& title) {
 }
 
 void Kelvane::createMainWindow() {
-    m_form = std::make_unique<TForm1>(m_scheduler);
+    m_detector = std::make_unique<OnlineDetector>(m_backend.hosts(), m_backend.remoteAccess());
+    m_form = std::make_unique<TForm1>(TForm1::Parts{m_scheduler, m_general, m_messages,
+                                                    m_backend.tickCount()});
     auto* alerts = new AlertsPage(m_alerts, m_warnings);
     m_form->installPage(QStringLiteral("alerts"), alerts);
+    // The synchroniser's creation sets its countdown to 30.
+    auto* systime = new SystemTimePage(m_backend.clock(), m_detector->detector(), m_messages);
+    m_form->installPage(QStringLiteral("systime"), systime);
+    QWidget* systimeSheet = m_form->page(QStringLiteral("systime"));
+    QObject::connect(m_form.get(), &TForm1::pageEntered, systime, [systime, systimeSheet](QWidget* page) {
+        if (page == systimeSheet)
+            systime->bsSkinTabSheet10Enter();
+    });
+    m_form->installPage(QStringLiteral("about"), new AboutPage(m_form->imageList()));
 
     const std::string exePath = m_executablePath.toStdString();
     const std::string exeDir = QFileInfo(m_executablePath).absolutePath().toStdString() + "/";
@@ -47,6 +62,8 @@ void Kelvane::createMainWindow() {
         SettingsFile::Parts{m_backend.files(), m_messages, m_backend.autostart(), m_scheduler,
                             m_alerts, m_general, *m_form, m_skins, *m_form},
         exeDir, exePath);
+
+    m_form->installPage(QStringLiteral("general"), new GeneralSettingsPage(m_general, *m_settings));
 
     QObject::connect(alerts, &AlertsPage::saveSettingsClicked, m_form.get(),
                      [this] { m_settings->ElPopupButton2Click(); });
@@ -60,17 +77,13 @@ void Kelvane::createMainWindow() {
 }
 
 void Kelvane::FormCreate() {
-    // The tray icon became visible with the window.
+    m_form->showTrayIcon();
     m_scheduler.resetFromMinuteAtCreation();
     m_settings->FormCreate();
     m_scheduler.alignActionWithCheckedRadio();
 }
 
-void Kelvane::FormClose() {
-    m_settings->FormClose();
-    // Closing the main window ends the program, hidden windows or not.
-    QCoreApplication::quit();
-}
+void Kelvane::FormClose() { m_settings->FormClose(); }
 
 void Kelvane::createAlertWindow() {
     m_alert = std::make_unique<TForm3>(m_warnings, m_form.get());

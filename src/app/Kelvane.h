@@ -15,6 +15,7 @@
 namespace kelvane {
 
 class Backend;
+class OnlineDetector;
 class SettingsFile;
 class TForm1;
 class TForm3;
@@ -60,6 +61,7 @@ private:
     Scheduler m_scheduler;
     Warnings m_warnings;
     BuiltInSkinOnly m_skins;
+    std::unique_ptr<OnlineDetector> m_detector;
     std::unique_ptr<TForm1> m_form;
     std::unique_ptr<SettingsFile> m_settings;
     std::unique_ptr<TForm3> m_alert;

@@ -5,10 +5,15 @@
 #include "KelvaneApplication.h"
 #include "Scheduler.h"
 #include "TForm1.h"
+#include "splash.h"
 
 int main(int argc, char** argv) {
     kelvane::KelvaneApplication app(argc, argv);
     const auto backend = kelvane::createBackend();
+
+    kelvane::TForm2 splash;
+    splash.showAndPaint();
+    splash.processMessagesWhileTimer1Enabled();
 
     kelvane::Kelvane program(*backend, QCoreApplication::applicationFilePath());
     program.setApplicationTitle(QString::fromLatin1(kelvane::kStoppedTitle));

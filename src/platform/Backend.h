@@ -5,10 +5,14 @@
 namespace kelvane {
 
 class AutostartPort;
+class ClockPort;
 class FileSystemPort;
+class HostLookupPort;
 class PowerPort;
+class RemoteAccessPort;
 class SoundPort;
 class SpeechPort;
+class TickCountPort;
 
 // The host's adapters of every port, made once at start-up by the backend CMake picked.
 class Backend {
@@ -19,6 +23,11 @@ public:
     virtual SpeechPort& speech() = 0;
     virtual AutostartPort& autostart() = 0;
     virtual FileSystemPort& files() = 0;
+    virtual ClockPort& clock() = 0;
+    virtual TickCountPort& tickCount() = 0;
+    virtual HostLookupPort& hosts() = 0;
+    // nullptr where the system keeps no remote-access flag.
+    virtual RemoteAccessPort* remoteAccess() = 0;
 };
 
 // The backend of this build's host.

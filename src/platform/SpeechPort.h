@@ -11,8 +11,9 @@ public:
     virtual ~Voice() = default;
 
     // Speaks the sentence in English and returns when it has been spoken (Speak with
-    // flags 0). false when speaking failed or did not end within a bounded time.
-    // While it waits, the caller's timers and painting go on; user input waits.
+    // flags 0). false when speaking failed. Where the adapter waits itself (Linux), the
+    // wait is bounded and the caller's timers and painting go on while user input waits;
+    // where the system's call blocks (SAPI on Windows), the thread waits in it.
     virtual bool speak(const std::string& sentence) = 0;
 };
 

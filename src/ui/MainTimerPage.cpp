@@ -1,6 +1,7 @@
 #include "MainTimerPage.h"
 
 #include "EffectLabel.h"
+#include "ImageList.h"
 #include "Scheduler.h"
 
 #include <QHBoxLayout>
@@ -26,7 +27,7 @@ EffectLabel* bigLabel(const QString& name, const QString& text, int pixels, QWid
 
 } // namespace
 
-MainTimerPage::MainTimerPage(Scheduler& scheduler, QWidget* parent)
+MainTimerPage::MainTimerPage(Scheduler& scheduler, const ImageList& images, QWidget* parent)
     : QWidget(parent), m_scheduler(scheduler) {
     setObjectName(QStringLiteral("Main"));
 
@@ -43,11 +44,11 @@ MainTimerPage::MainTimerPage(Scheduler& scheduler, QWidget* parent)
 
     m_quickaction = new QMenu(this);
     m_quickaction->setObjectName(QStringLiteral("quickaction"));
-    QAction* shutDown = m_quickaction->addAction(QStringLiteral("ShutDown"));
+    QAction* shutDown = m_quickaction->addAction(images.icon(14), QStringLiteral("ShutDown"));
     shutDown->setObjectName(QStringLiteral("ShutDown1"));
-    QAction* reboot = m_quickaction->addAction(QStringLiteral("Reboot"));
+    QAction* reboot = m_quickaction->addAction(images.icon(16), QStringLiteral("Reboot"));
     reboot->setObjectName(QStringLiteral("Reboot1"));
-    QAction* logOff = m_quickaction->addAction(QStringLiteral("Log Off"));
+    QAction* logOff = m_quickaction->addAction(images.icon(1), QStringLiteral("Log Off"));
     logOff->setObjectName(QStringLiteral("LogOff1"));
 
     m_quickButton = new QToolButton(this);

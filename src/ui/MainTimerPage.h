@@ -9,6 +9,7 @@ class QToolButton;
 namespace kelvane {
 
 class EffectLabel;
+class ImageList;
 class Scheduler;
 
 // Page `Main`, "Main Timer": the chosen action (`act`), the countdown (`time`), "Start Timer",
@@ -17,7 +18,7 @@ class MainTimerPage final : public QWidget {
     Q_OBJECT
 
 public:
-    MainTimerPage(Scheduler& scheduler, QWidget* parent = nullptr);
+    MainTimerPage(Scheduler& scheduler, const ImageList& images, QWidget* parent = nullptr);
 
     EffectLabel* act() const { return m_act; }
     EffectLabel* time() const { return m_time; }

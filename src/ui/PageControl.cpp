@@ -1,5 +1,7 @@
 #include "PageControl.h"
 
+#include <QStyleOptionTabWidgetFrame>
+#include <QStylePainter>
 #include <QTabBar>
 
 namespace kelvane {
@@ -37,6 +39,16 @@ PageControl::PageControl(const QString& name, QWidget* parent) : QTabWidget(pare
 
 void PageControl::addPage(QWidget* page, const QString& caption) {
     addTab(page, caption);
+}
+
+void PageControl::paintEvent(QPaintEvent* /*event*/) {
+    QStyleOptionTabWidgetFrame frame;
+    initStyleOption(&frame);
+    const QColor window = palette().color(QPalette::Window);
+    frame.palette.setColor(QPalette::Button, window);
+    frame.palette.setColor(QPalette::Window, window);
+    QStylePainter painter(this);
+    painter.drawPrimitive(QStyle::PE_FrameTabWidget, frame);
 }
 
 void showPage(QWidget* page) {

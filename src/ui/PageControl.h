@@ -13,6 +13,10 @@ public:
 
     // Adds `page` (named by its objectName) with `caption` on its tab.
     void addPage(QWidget* page, const QString& caption);
+
+protected:
+    // The pages lie on the window's own background colour.
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // Shows `page`: makes it the active page of its page control and then, going outwards,

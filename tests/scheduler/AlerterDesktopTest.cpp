@@ -1,5 +1,6 @@
 #include "AlertsPage.h"
 #include "PageControl.h"
+#include "FormParts.h"
 #include "TForm1.h"
 #include "WarningsRig.h"
 #include "alerter.h"
@@ -78,7 +79,7 @@ protected:
             GTEST_SKIP() << "needs an X display: run inside scripts/headless-desktop";
         if (!xprop(0, "_NET_SUPPORTING_WM_CHECK").contains(QLatin1String("window id")))
             GTEST_SKIP() << "needs a window manager (the headless desktop runs openbox)";
-        mainWindow = std::make_unique<TForm1>(scheduler);
+        mainWindow = std::make_unique<TForm1>(formParts.with(scheduler));
         // The tests tick the countdown themselves.
         mainWindow->Timer1().stop();
         mainWindow->move(300, 200);
@@ -128,6 +129,7 @@ protected:
         EXPECT_EQ(driver.exitCode(), 0) << driver.readAllStandardOutput().toStdString();
     }
 
+    FormParts formParts;
     std::unique_ptr<TForm1> mainWindow;
     std::unique_ptr<TForm3> form;
 };

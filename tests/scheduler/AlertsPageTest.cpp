@@ -2,6 +2,8 @@
 
 #include "PageControl.h"
 #include "SpinEdit.h"
+#include "FormParts.h"
+#include "BusinessSkinForm.h"
 #include "TForm1.h"
 #include "WarningsRig.h"
 
@@ -84,13 +86,14 @@ TEST_F(AlertsPageTest, EveryControlHasItsVisibleTextAsAccessibleName) {
 
 // Installed on the main window's "Alerts" page, every control shows whole and inside.
 TEST_F(AlertsPageTest, FitsTheAlertsPageOfTheMainWindow) {
-    TForm1 mainWindow(scheduler);
+    FormParts formParts;
+    TForm1 mainWindow(formParts.with(scheduler));
     auto* installed = new AlertsPage(alerts, warnings);
     mainWindow.installPage(QStringLiteral("alerts"), installed);
     mainWindow.show();
     showPage(mainWindow.page(QStringLiteral("alerts")));
     QWidget* alertsPage = mainWindow.page(QStringLiteral("alerts"));
-    EXPECT_EQ(mainWindow.size(), QSize(480, 264));
+    EXPECT_EQ(mainWindow.skinForm()->clientSize(), QSize(480, 264));
     EXPECT_LE(installed->minimumSizeHint().width(), alertsPage->width());
     EXPECT_LE(installed->minimumSizeHint().height(), alertsPage->height());
     for (QWidget* w : installed->findChildren<QWidget*>()) {

@@ -1,6 +1,9 @@
 #include "AlertSettings.h"
+#include "BusinessSkinForm.h"
 #include "EffectLabel.h"
 #include "FakeMessageBox.h"
+#include "FormParts.h"
+#include "TrayIcon.h"
 #include "FakePowerPort.h"
 #include "FakeSoundPort.h"
 #include "MainTimerPage.h"
@@ -51,7 +54,8 @@ protected:
     AlertSettings alerts;
     PowerActions actions{power, messages};
     Scheduler scheduler{actions, sound, alerts};
-    TForm1 form{scheduler};
+    FormParts parts;
+    TForm1 form{parts.with(scheduler)};
 };
 
 TEST_F(MainWindow, HasThePageTreeWithItsNamesAndCaptions) {
@@ -64,7 +68,7 @@ TEST_F(MainWindow, HasThePageTreeWithItsNamesAndCaptions) {
                                           "systime=System time syncronizer");
     EXPECT_EQ(form.pages()->currentWidget(), form.page(QStringLiteral("Main")));
     EXPECT_EQ(form.windowTitle(), "Kelvane PRO v. 0.8 - K.L.V.");
-    EXPECT_EQ(form.size(), QSize(480, 264));
+    EXPECT_EQ(form.skinForm()->clientSize(), QSize(480, 264));
 }
 
 TEST_F(MainWindow, ShowingAnInnerPageBringsItsOuterPagesForward) {
@@ -91,7 +95,7 @@ TEST_F(MainWindow, TrayStartAndStopDriveTheCountdownAndItsOutputs) {
     QSignalSpy titles(&form, &TForm1::applicationTitleChanged);
     scheduler.Timer1Timer();
     EXPECT_EQ(form.mainTimerPage()->time()->text(), "00 : 04 : 59");
-    EXPECT_EQ(form.trayIcon()->toolTip(), "00 : 04 : 59");
+    EXPECT_EQ(form.trayIcon()->hint(), "00 : 04 : 59");
     EXPECT_EQ(form.windowTitle(), "Time until ShutDown: 00 : 04 : 59");
     ASSERT_EQ(titles.count(), 1);
     EXPECT_EQ(titles[0][0].toString(), "shutdown: 00 : 04 : 59");

@@ -1,9 +1,12 @@
 #include "Backend.h"
 
+#include "LinuxHostLookup.h"
+#include "LinuxTickCount.h"
 #include "LogindPower.h"
 #include "PosixFileSystem.h"
 #include "QtSoundPort.h"
 #include "SpeechdSpeechPort.h"
+#include "TimedatedClock.h"
 #include "XdgAutostart.h"
 
 #include <QDBusConnection>
@@ -16,13 +19,19 @@ class LinuxBackend final : public Backend {
 public:
     LinuxBackend()
         : m_power(QDBusConnection::systemBus(), QDBusConnection::sessionBus()),
-          m_speech(SpeechdSpeechPort::defaultOptions()) {}
+          m_speech(SpeechdSpeechPort::defaultOptions()),
+          m_clock(QDBusConnection::systemBus(), &TimedatedClock::processHoldsSysTime,
+                  TimedatedClock::systemRealtimeSetter()) {}
 
     PowerPort& power() override { return m_power; }
     SoundPort& sound() override { return m_sound; }
     SpeechPort& speech() override { return m_speech; }
     AutostartPort& autostart() override { return m_autostart; }
     FileSystemPort& files() override { return m_files; }
+    ClockPort& clock() override { return m_clock; }
+    TickCountPort& tickCount() override { return m_tickCount; }
+    HostLookupPort& hosts() override { return m_hosts; }
+    RemoteAccessPort* remoteAccess() override { return nullptr; }
 
 private:
     LogindPower m_power;
@@ -30,6 +39,9 @@ private:
     SpeechdSpeechPort m_speech;
     XdgAutostart m_autostart;
     PosixFileSystem m_files;
+    TimedatedClock m_clock;
+    LinuxTickCount m_tickCount;
+    LinuxHostLookup m_hosts;
 };
 
 } // namespace

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "ClockPort.h"
+
+namespace kelvane::testing {
+
+class FakeTickCount final : public TickCountPort {
+public:
+    std::uint32_t tickCount() override { return ticks; }
+    std::uint32_t ticks = 0;
+};
+
+} // namespace kelvane::testing
