@@ -68,11 +68,11 @@ std::optional<SinkRecorder::Heard> SinkRecorder::stop(double gapSeconds) {
         return std::nullopt;
     Heard heard;
     heard.seconds = json.value(QLatin1String("seconds")).toDouble();
-    for (const QJsonValue& segment : json.value(QLatin1String("segments")).toArray()) {
+    for (const auto& segment : json.value(QLatin1String("segments")).toArray()) {
         const QJsonArray pair = segment.toArray();
         heard.segments.emplace_back(pair.at(0).toDouble(), pair.at(1).toDouble());
     }
-    for (const QJsonValue& segment : json.value(QLatin1String("segments_monotonic")).toArray()) {
+    for (const auto& segment : json.value(QLatin1String("segments_monotonic")).toArray()) {
         const QJsonArray pair = segment.toArray();
         heard.segmentsMonotonic.emplace_back(pair.at(0).toDouble(), pair.at(1).toDouble());
     }

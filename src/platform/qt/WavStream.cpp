@@ -66,7 +66,9 @@ qint64 WavStream::readSamples(char* data, qint64 frames) {
     if (frames == 0)
         return 0;
     const qint64 inFrame = h.bytesPerFrame();
-    const qint64 offset = static_cast<qint64>(h.dataOffset + m_position * h.bytesPerFrame());
+    // Both within the file, whose size fits a qint64.
+    const qint64 offset =
+        static_cast<qint64>(h.dataOffset) + static_cast<qint64>(m_position) * inFrame;
     if (!m_file.seek(offset))
         return 0;
     qint64 got = 0;

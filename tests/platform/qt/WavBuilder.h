@@ -70,7 +70,7 @@ inline std::string wav(const WavFormat& f, const std::string& samples) {
 inline std::string sine(const WavFormat& f, double seconds, double hertz, double amplitude) {
     const auto frames = static_cast<std::uint32_t>(seconds * f.rate);
     std::string samples;
-    samples.reserve(frames * f.blockAlign());
+    samples.reserve(std::size_t{frames} * f.blockAlign());
     for (std::uint32_t i = 0; i < frames; ++i) {
         const double x = amplitude * std::sin(2 * M_PI * hertz * i / f.rate);
         std::string sample;
