@@ -38,7 +38,8 @@ NtpStamp ntpNow(const CalendarTime& utc) {
     // rounded, gives, without its rounding error.
     const std::int64_t days =
         daysFromCivil(utc.year, utc.month, utc.day) - daysFromCivil(1900, 1, 1);
-    const std::int64_t seconds = days * 86400 + utc.hour * 3600 + utc.minute * 60 + utc.second;
+    const std::int64_t seconds =
+        days * 86400 + std::int64_t{utc.hour} * 3600 + std::int64_t{utc.minute} * 60 + utc.second;
     NtpStamp stamp;
     stamp.seconds = static_cast<std::uint32_t>(static_cast<std::uint64_t>(seconds));
     // llrint rounds halves to even in the default rounding mode.

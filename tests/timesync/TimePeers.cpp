@@ -133,6 +133,11 @@ NtpsecPeer::NtpsecPeer() {
                               "interface ignore wildcard\ninterface listen 127.0.0.1\n";
     if (!writeConfig(QStringLiteral("ntp.conf"), config))
         return;
+    if (!QFile::exists(ntpsecDir() + QStringLiteral("/usr/sbin/ntpd"))) {
+        setProblem(QStringLiteral("no ntpsec in ") + ntpsecDir() +
+                   QStringLiteral(" (tests/timesync/fetch-ntpsec unpacks it there)"));
+        return;
+    }
     start(ntpsecDir() + QStringLiteral("/usr/sbin/ntpd"),
           {QStringLiteral("-n"), QStringLiteral("-c"), path(QStringLiteral("ntp.conf"))}, {});
 }
