@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QTest>
 #include <cerrno>
+#include <ctime>
 #include <gtest/gtest.h>
 #include <optional>
 #include <ostream>
@@ -90,11 +91,15 @@ private:
     std::unique_ptr<TimedatedClock> m_clock;
 };
 
-// TZ=Europe/Berlin for this test (CMake): 12:00 local in July is 10:00 UTC.
+// In Europe/Berlin 12:00 local in July is 10:00 UTC.
 const CalendarTime kSummerNoon{2026, 7, 1, 12, 0, 0, 250};
 constexpr std::int64_t kSummerNoonUtcUsec = 1782900000250000; // 2026-07-01 10:00:00.250 UTC
 
 TEST_F(TimedatedClockTest, ConvertsTheLocalTimeToUtc) {
+    if (!QFile::exists(QStringLiteral("/usr/share/zoneinfo/Europe/Berlin")))
+        GTEST_SKIP() << "no time zone data (package tzdata)";
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
     EXPECT_EQ(TimedatedClock::localToUtcMicroseconds(kSummerNoon), kSummerNoonUtcUsec);
     EXPECT_EQ(TimedatedClock::localToUtcMicroseconds({2026, 1, 15, 12, 0, 0, 0}),
               1768474800000000); // 11:00 UTC in winter
@@ -107,7 +112,7 @@ TEST_F(TimedatedClockTest, AsksTimedatedForTheAbsoluteUtcTimeInteractively) {
     EXPECT_TRUE(result.ok) << result.reason;
     const auto calls = setTimeCalls();
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0][0].toInteger(), kSummerNoonUtcUsec);
+    EXPECT_EQ(calls[0][0].toInteger(), TimedatedClock::localToUtcMicroseconds(kSummerNoon));
     EXPECT_EQ(calls[0][1].toBool(), false) << "relative";
     EXPECT_EQ(calls[0][2].toBool(), true) << "interactive";
     EXPECT_TRUE(realtimeCalls.empty()) << "timedated answered: no clock_settime";
@@ -161,8 +166,9 @@ TEST_F(TimedatedClockTest, WithoutTimedatedItSetsTheClockItselfWhenItHoldsTheRig
     EXPECT_TRUE(result.ok) << result.reason;
     ASSERT_EQ(realtimeCalls.size(), 1u);
     // The target plus the time the question took.
-    EXPECT_GE(realtimeCalls[0], kSummerNoonUtcUsec);
-    EXPECT_LE(realtimeCalls[0], kSummerNoonUtcUsec + (after - before + 1) * 1000);
+    const std::int64_t target = TimedatedClock::localToUtcMicroseconds(kSummerNoon);
+    EXPECT_GE(realtimeCalls[0], target);
+    EXPECT_LE(realtimeCalls[0], target + (after - before + 1) * 1000);
 }
 
 TEST_F(TimedatedClockTest, WithoutTimedatedOrTheRightItRefuses) {
