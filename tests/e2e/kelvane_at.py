@@ -153,6 +153,57 @@ class FakeService:
         return [c for c in calls if method is None or c["method"] == method]
 
 
+def x_windows(name=None, classname=None, pid=None, visible=True):
+    """X window ids (as ints) matching a name or class (and a process), via xdotool."""
+    args = ["xdotool", "search", "--all"]
+    if visible:
+        args.append("--onlyvisible")
+    if pid is not None:
+        args += ["--pid", str(pid)]
+    # --name and --classname say what the pattern (the last argument) is matched against.
+    args += ["--classname", "^%s$" % classname] if classname else ["--name", "^%s$" % name]
+    result = subprocess.run(args, capture_output=True, text=True)
+    return [int(w) for w in result.stdout.split()]
+
+
+def x_geometry(window):
+    out = subprocess.run(["xdotool", "getwindowgeometry", "--shell", str(window)],
+                         capture_output=True, text=True).stdout
+    values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+    return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+
+def tray_icon(program, timeout=10):
+    """The X window of the program's tray icon, embedded in the tray host."""
+    def find():
+        for window in x_windows(classname="kelvane", pid=program.process.pid, visible=False):
+            x, y, w, h = x_geometry(window)
+            if 8 <= w <= 64 and 8 <= h <= 64:
+                return window
+        return None
+    return wait_until(find, timeout, "the tray icon")
+
+
+def click_window(window, button=1, repeat=1):
+    x, y, w, h = x_geometry(window)
+    subprocess.run(["xdotool", "mousemove", str(x + w // 2), str(y + h // 2)], check=True)
+    subprocess.run(["xdotool", "click", "--repeat", str(repeat), "--delay", "80", str(button)],
+                   check=True)
+
+
+TRAY_MENU = ["Start Timer", "Stop Timer", "Restore", "Send to tray", "Show",
+             "General Information", "Exit"]
+
+
+def tray_menu(program, caption):
+    """Opens the tray menu with the right button and chooses `caption` with the keyboard, as
+    a user does (the popup menu is not in Qt 6.4's accessibility tree)."""
+    click_window(tray_icon(program), button=3)
+    time.sleep(0.3)
+    keys = ["Down"] * (TRAY_MENU.index(caption) + 1) + ["Return"]
+    subprocess.run(["xdotool", "key", "--delay", "60"] + keys, check=True)
+
+
 def _state(name):
     import pyatspi
     return getattr(pyatspi, name)

@@ -1,0 +1,101 @@
+#!/usr/bin/env python3
+"""Takes the README's screenshots of the real program inside the headless desktop:
+    scripts/headless-desktop run DIR /usr/bin/python3 tests/e2e/screenshots.py EXE docs/
+The splash, every page, the open tray menu and the alert window over the main window."""
+import os
+import subprocess
+import sys
+import time
+
+import kelvane_at as at
+
+SETTINGS = """[Settings]
+Alert=visualandaudio
+WarnBefore=59
+[CheckBoxes]
+WarnMe=1
+AutoStart=0
+SavePos=0
+TrayWhenMinimized=0
+TimeUsed=1
+[StartUp]
+AutoStart=0
+SavedPos=0
+TrayWhenMinimized=0
+[TimeUsed]
+Hour=0
+Minute=1
+[Font]
+EffectType=Shadow
+Color=clBlack
+NearColor=clBlack
+FarColor=clBlack
+Depth=2
+[Version]
+CurVersion=0.8
+"""
+
+PAGES = [
+    ("page-main-timer", ["Main Timer"]),
+    ("page-shutdown-settings", ["ShutDown Settings", "General Settings"]),
+    ("page-skin-changer", ["ShutDown Settings", "K.L.V Skin Changer"]),
+    ("page-alerts", ["Alerts"]),
+    ("page-settings-general", ["Settings", "General Settings"]),
+    ("page-settings-fonts", ["Settings", "Fonts Settings"]),
+    ("page-system-time", ["Settings", "System time syncronizer"]),
+    ("page-about", ["About"]),
+]
+
+
+def grab(window_id, path):
+    subprocess.run(["import", "-window", str(window_id), path], check=True)
+
+
+def grab_screen_area(path, x, y, w, h):
+    subprocess.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (w, h, x, y), path],
+                   check=True)
+
+
+def main(exe, out):
+    at.require_desktop()
+    os.makedirs(out, exist_ok=True)
+    with at.Kelvane(exe, settings=SETTINGS) as program:
+        splash = at.wait_until(lambda: at.x_windows("Splash", pid=program.process.pid), 5,
+                               "the splash")
+        time.sleep(0.5)
+        grab(splash[0], os.path.join(out, "splash.png"))
+        window = program.window()
+        main_id = at.wait_until(
+            lambda: at.x_windows("Kelvane PRO.*", pid=program.process.pid), 5, "main window")[0]
+        for name, tabs in PAGES:
+            for caption in tabs:
+                # The outer tab first, then the inner one (captions repeat across controls).
+                tab = [t for t in at.find_all(window, "page tab")
+                       if t.name == caption and t.getState().contains(at._state("STATE_SHOWING"))]
+                at.press(tab[0])
+                time.sleep(0.3)
+            time.sleep(0.4)
+            grab(main_id, os.path.join(out, name + ".png"))
+        at.press([t for t in at.find_all(window, "page tab") if t.name == "Main Timer"][0])
+
+        at.click_window(at.tray_icon(program), button=3)
+        time.sleep(0.6)
+        x, y, w, h = at.x_geometry(main_id)
+        grab_screen_area(os.path.join(out, "tray-menu.png"), 1280 - 260, 0, 260, 200)
+        subprocess.run(["xdotool", "key", "Escape"], check=True)
+
+        at.press(at.find(window, "push button", "Start Timer"))
+        alert = at.wait_until(lambda: at.x_windows("Alert !", pid=program.process.pid), 6,
+                              "the alert window")
+        time.sleep(1.2)
+        ax, ay, aw, ah = at.x_geometry(alert[0])
+        left, top = min(x, ax) - 10, min(y, ay) - 30
+        right, bottom = max(x + w, ax + aw) + 10, max(y + h, ay + ah) + 10
+        grab_screen_area(os.path.join(out, "alert-window.png"), left, top, right - left,
+                         bottom - top)
+        at.press(at.find(program.application(), "push button", "CANCEL TIMER"))
+    print("screenshots in", out)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1], sys.argv[2])
