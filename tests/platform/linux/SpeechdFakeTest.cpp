@@ -30,11 +30,20 @@ SpeechdSpeechPort::Options quickOptions() {
     return options;
 }
 
+// For sentences that are meant to be spoken: time-outs far beyond the fake's sentences, so
+// that a loaded machine does not turn a success into a time-out.
+SpeechdSpeechPort::Options roomyOptions() {
+    SpeechdSpeechPort::Options options = quickOptions();
+    options.connectTimeout = 5000ms;
+    options.speakBase = 5000ms;
+    return options;
+}
+
 TEST(SpeechdFake, SpeaksEachSentenceInEnglishOnAConnectionOfItsOwn) {
     QTemporaryDir dir;
     FakeSpeechd fake(dir, QStringLiteral("normal"));
     ASSERT_TRUE(fake.isReady());
-    SpeechdSpeechPort port(quickOptions());
+    SpeechdSpeechPort port(roomyOptions());
 
     for (int sentence = 1; sentence <= 2; ++sentence) {
         auto voice = port.createVoice();
@@ -56,8 +65,9 @@ TEST(SpeechdFake, WaitsForTheEndOfALongSentence) {
     QTemporaryDir dir;
     FakeSpeechd fake(dir, QStringLiteral("normal"), 600);
     ASSERT_TRUE(fake.isReady());
-    SpeechdSpeechPort::Options options = quickOptions();
-    options.perCharacter = 20ms; // 400 ms + 40 characters: 1.2 s for this sentence
+    SpeechdSpeechPort::Options options = roomyOptions();
+    options.speakBase = 400ms;
+    options.perCharacter = 50ms; // 400 ms + 40 characters: 2.4 s for this sentence
     SpeechdSpeechPort port(options);
     auto voice = port.createVoice();
     ASSERT_THAT(voice, NotNull());
@@ -77,7 +87,7 @@ TEST(SpeechdFake, TimersRunWhileSpeaking) {
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
     timer.start(50);
-    SpeechdSpeechPort port(quickOptions());
+    SpeechdSpeechPort port(roomyOptions());
     auto voice = port.createVoice();
     ASSERT_THAT(voice, NotNull());
     EXPECT_TRUE(voice->speak(kSentence));
@@ -110,6 +120,8 @@ TEST_P(SpeechdFakeFailure, FailsWithinABoundedTime) {
     }
     SpeechdSpeechPort::Options options = quickOptions();
     options.speakBase = f.speakBase;
+    if (f.voiceCreated)
+        options.connectTimeout = 5000ms; // only the connection is meant to succeed
     SpeechdSpeechPort port(options);
 
     QElapsedTimer timer;
@@ -145,7 +157,9 @@ TEST(SpeechdFake, CancelsASentenceItGaveUpOn) {
     QTemporaryDir dir;
     FakeSpeechd fake(dir, QStringLiteral("never-ends"));
     ASSERT_TRUE(fake.isReady());
-    SpeechdSpeechPort port(quickOptions());
+    SpeechdSpeechPort::Options options = quickOptions();
+    options.connectTimeout = 5000ms;
+    SpeechdSpeechPort port(options);
     auto voice = port.createVoice();
     ASSERT_THAT(voice, NotNull());
     EXPECT_FALSE(voice->speak(kSentence));
