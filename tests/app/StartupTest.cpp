@@ -1,0 +1,146 @@
+// The main window's creation as the program performs it, over fake ports and a real
+// settings file in a temporary directory.
+
+#include "Backend.h"
+#include "FakeAutostartPort.h"
+#include "FakePowerPort.h"
+#include "FakeSoundPort.h"
+#include "FakeSpeechPort.h"
+#include "FakeTickCount.h"
+#include "HostLookupPort.h"
+#include "Kelvane.h"
+#include "MainTimerPage.h"
+#include "EffectLabel.h"
+#include "PosixFileSystem.h"
+#include "ShutSettingsPage.h"
+#include "SpinEdit.h"
+#include "TForm1.h"
+#include "TrayIcon.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace kelvane::testing {
+namespace {
+
+class StillClock final : public ClockPort {
+public:
+    CalendarTime utcNow() override { return {2026, 12, 22, 10, 0, 0, 0}; }
+    CalendarTime localNow() override { return {2026, 12, 22, 11, 0, 0, 0}; }
+    void setLocalTime(const CalendarTime&, SetDone done) override { done({true, {}}); }
+};
+
+class OneAddress final : public HostLookupPort {
+public:
+    std::optional<std::string> hostName() override { return "kelvane-test"; }
+    std::optional<std::vector<std::string>> lookupIPv4(const std::string&) override {
+        return std::vector<std::string>{"192.0.2.7"};
+    }
+};
+
+class FakeBackend final : public Backend {
+public:
+    PowerPort& power() override { return m_power; }
+    SoundPort& sound() override { return m_sound; }
+    SpeechPort& speech() override { return m_speech; }
+    AutostartPort& autostart() override { return m_autostart; }
+    FileSystemPort& files() override { return m_files; }
+    ClockPort& clock() override { return m_clock; }
+    TickCountPort& tickCount() override { return m_ticks; }
+    HostLookupPort& hosts() override { return m_hosts; }
+    RemoteAccessPort* remoteAccess() override { return nullptr; }
+
+private:
+    FakePowerPort m_power;
+    FakeSoundPort m_sound;
+    FakeSpeechPort m_speech;
+    FakeAutostartPort m_autostart;
+    PosixFileSystem m_files;
+    StillClock m_clock;
+    FakeTickCount m_ticks;
+    OneAddress m_hosts;
+};
+
+class Startup : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        ActionWord.clear();
+        cached_suspend_entry = nullptr;
+    }
+
+    void writeSettings(const char* text) {
+        QFile file(dir.filePath(QStringLiteral("settings.ini")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+
+    // What main does after the splash: title, main window, alert window.
+    void start() {
+        program = std::make_unique<Kelvane>(backend, dir.filePath(QStringLiteral("kelvane")));
+        program->setApplicationTitle(QStringLiteral("KLV - Timer Stopped"));
+        program->createMainWindow();
+        program->createAlertWindow();
+    }
+
+    TForm1& form() { return program->mainWindow(); }
+    QString actText() { return form().mainTimerPage()->act()->text(); }
+
+    QTemporaryDir dir;
+    FakeBackend backend;
+    std::unique_ptr<Kelvane> program;
+};
+
+TEST_F(Startup, AFirstStartCreatesTheFileAndShowsTheStoppedShutDown) {
+    start();
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("settings.ini"))));
+    EXPECT_EQ(actText(), "ShutDown");
+    EXPECT_EQ(ActionWord, "shutdown");
+    EXPECT_EQ(form().shutSettingsPage()->hour()->text(), "00");
+    EXPECT_EQ(form().shutSettingsPage()->minute()->text(), "05");
+    EXPECT_EQ(form().mainTimerPage()->time()->text(), "<< Timer stopped >>");
+    EXPECT_EQ(form().windowTitle(), "Kelvane PRO v. 0.8 - K.L.V.");
+    EXPECT_EQ(form().applicationTitle(), "KLV - Timer Stopped");
+    EXPECT_EQ(form().trayIcon()->iconIndex(), 12);
+    EXPECT_TRUE(form().trayIcon()->hint().isEmpty());
+    EXPECT_TRUE(form().Timer1().isActive());
+    EXPECT_EQ(program->scheduler().state().running, 0);
+    EXPECT_EQ(countdown_text(program->scheduler().state()), "00 : 05 : 00");
+    int alertWindows = 0;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == QLatin1String("TForm3")) {
+            ++alertWindows;
+            EXPECT_FALSE(window->isVisible());
+        }
+    }
+    EXPECT_EQ(alertWindows, 1);
+}
+
+TEST_F(Startup, ASavedLogOffShowsTheStartUpNameAndChecksItsRadio) {
+    writeSettings("[CheckBoxes]\r\nAction=3\r\n[TimeUsed]\r\nHour=0\r\nMinute=3\r\n"
+                  "[Font]\r\nEffectType=Shadow\r\nColor=clBlack\r\nNearColor=clBlack\r\n"
+                  "FarColor=clBlack\r\nDepth=2\r\n");
+    start();
+    EXPECT_EQ(actText(), "LogOff");
+    EXPECT_EQ(ActionWord, "logoff");
+    EXPECT_TRUE(form().shutSettingsPage()->radio(PowerAction::LogOff)->isChecked());
+    const SchedulerState& state = program->scheduler().state();
+    EXPECT_EQ(state.hours_left, 0);
+    EXPECT_EQ(state.minutes_left, 3);
+    EXPECT_EQ(state.seconds_left, 0);
+    EXPECT_EQ(form().shutSettingsPage()->minute()->text(), "03");
+}
+
+TEST_F(Startup, NothingCountsDownUntilAStartCommand) {
+    start();
+    for (int i = 0; i < 5; ++i)
+        program->scheduler().Timer1Timer();
+    EXPECT_EQ(countdown_text(program->scheduler().state()), "00 : 05 : 00");
+    EXPECT_EQ(form().mainTimerPage()->time()->text(), "<< Timer stopped >>");
+}
+
+} // namespace
+} // namespace kelvane::testing
