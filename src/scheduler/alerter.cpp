@@ -148,6 +148,18 @@ void TForm3::showEvent(QShowEvent* event) {
         m_warnings.formshow();
 }
 
+void TForm3::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    // The frame arrives a little after the window maps (the main window may have none to
+    // borrow, being skinned): centre again on the real one.
+    if (m_checkFrame && windowHandle() && !windowHandle()->frameMargins().isNull() &&
+        windowHandle()->frameMargins() != m_assumedMargins) {
+        m_checkFrame = false;
+        centreOnMainWindow();
+        m_checkFrame = false;
+    }
+}
+
 void TForm3::centreOnMainWindow() {
     QRect around;
     if (m_mainWindow)
@@ -161,6 +173,8 @@ void TForm3::centreOnMainWindow() {
     QMargins margins = windowHandle() ? windowHandle()->frameMargins() : QMargins();
     if (margins.isNull() && m_mainWindow && m_mainWindow->windowHandle())
         margins = m_mainWindow->windowHandle()->frameMargins();
+    m_assumedMargins = margins;
+    m_checkFrame = true;
     const QSize frame = size().grownBy(margins);
     move(around.x() + (around.width() - frame.width()) / 2,
          around.y() + (around.height() - frame.height()) / 2);

@@ -2,6 +2,7 @@
 
 #include "AlertWindow.h"
 
+#include <QMargins>
 #include <QPointer>
 #include <QWidget>
 #include <cstdint>
@@ -46,6 +47,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void centreOnMainWindow();
@@ -53,6 +55,10 @@ private:
 
     Warnings& m_warnings;
     QPointer<QWidget> m_mainWindow;
+    // The frame margins the last centring assumed; when the window manager's real frame
+    // turns out different after the show, the window is centred once more.
+    QMargins m_assumedMargins;
+    bool m_checkFrame = false;
     std::uint8_t m_shown_by_countdown = 0;
 
     QFrame* m_panel;
