@@ -29,7 +29,8 @@ using namespace kelvane;
 
 class RecordingPower final : public PowerPort {
 public:
-    explicit RecordingPower(QElapsedTimer& clock) : m_clock(clock) {}
+    explicit RecordingPower(QElapsedTimer& clock)
+        : m_clock(clock) {}
     std::uint32_t platformId() override { return 2; }
     bool enableShutdownPrivilege(std::uint32_t) override { return true; }
     void exitWindows(std::uint32_t, std::uint32_t) override {
@@ -109,10 +110,9 @@ int main(int argc, char** argv) {
                 static_cast<double>(power.actionAtNs - dueAction) / 1e6);
     std::printf("drift of the last tick: %+.3f ms\n",
                 static_cast<double>(tickErrorsUs.back()) / 1e3);
-    std::printf("tick lateness: median %+.3f ms, p99 %+.3f ms, worst %+.3f ms, min %+.3f ms\n",
-                static_cast<double>(percentile(0.5)) / 1e3,
-                static_cast<double>(percentile(0.99)) / 1e3,
-                static_cast<double>(sorted.back()) / 1e3,
-                static_cast<double>(sorted.front()) / 1e3);
+    std::printf(
+        "tick lateness: median %+.3f ms, p99 %+.3f ms, worst %+.3f ms, min %+.3f ms\n",
+        static_cast<double>(percentile(0.5)) / 1e3, static_cast<double>(percentile(0.99)) / 1e3,
+        static_cast<double>(sorted.back()) / 1e3, static_cast<double>(sorted.front()) / 1e3);
     return 0;
 }

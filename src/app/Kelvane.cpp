@@ -16,12 +16,13 @@
 namespace kelvane {
 
 Kelvane::Kelvane(Backend& backend, QString executablePath)
-    : m_backend(backend), m_executablePath(std::move(executablePath)),
-      m_messages([this] { return static_cast<QWidget*>(m_form.get()); }),
-      m_fileDialog([this] { return static_cast<QWidget*>(m_form.get()); }),
-      m_power(backend.power(), m_messages),
-      m_scheduler(m_power, backend.sound(), m_alerts),
-      m_warnings(backend.sound(), backend.speech(), m_messages, m_fileDialog, m_alerts,
+    : m_backend(backend)
+    , m_executablePath(std::move(executablePath))
+    , m_messages([this] { return static_cast<QWidget*>(m_form.get()); })
+    , m_fileDialog([this] { return static_cast<QWidget*>(m_form.get()); })
+    , m_power(backend.power(), m_messages)
+    , m_scheduler(m_power, backend.sound(), m_alerts)
+    , m_warnings(backend.sound(), backend.speech(), m_messages, m_fileDialog, m_alerts,
                  m_scheduler) {
     m_scheduler.setWarnings(&m_warnings);
     // A sentence spoken by the voice preview holds the countdown as the tick's own does.
@@ -42,18 +43,19 @@ void Kelvane::setApplicationTitle(const QString& title) {
 
 void Kelvane::createMainWindow() {
     m_detector = std::make_unique<OnlineDetector>(m_backend.hosts(), m_backend.remoteAccess());
-    m_form = std::make_unique<TForm1>(TForm1::Parts{m_scheduler, m_general, m_messages,
-                                                    m_backend.tickCount()});
+    m_form = std::make_unique<TForm1>(
+        TForm1::Parts{m_scheduler, m_general, m_messages, m_backend.tickCount()});
     auto* alerts = new AlertsPage(m_alerts, m_warnings);
     m_form->installPage(QStringLiteral("alerts"), alerts);
     // The synchroniser's creation sets its countdown to 30.
     auto* systime = new SystemTimePage(m_backend.clock(), m_detector->detector(), m_messages);
     m_form->installPage(QStringLiteral("systime"), systime);
     QWidget* systimeSheet = m_form->page(QStringLiteral("systime"));
-    QObject::connect(m_form.get(), &TForm1::pageEntered, systime, [systime, systimeSheet](QWidget* page) {
-        if (page == systimeSheet)
-            systime->bsSkinTabSheet10Enter();
-    });
+    QObject::connect(m_form.get(), &TForm1::pageEntered, systime,
+                     [systime, systimeSheet](QWidget* page) {
+                         if (page == systimeSheet)
+                             systime->bsSkinTabSheet10Enter();
+                     });
     m_form->installPage(QStringLiteral("about"), new AboutPage(m_form->imageList()));
 
     const std::string exePath = m_executablePath.toStdString();
@@ -83,7 +85,9 @@ void Kelvane::FormCreate() {
     m_scheduler.alignActionWithCheckedRadio();
 }
 
-void Kelvane::FormClose() { m_settings->FormClose(); }
+void Kelvane::FormClose() {
+    m_settings->FormClose();
+}
 
 void Kelvane::createAlertWindow() {
     m_alert = std::make_unique<TForm3>(m_warnings, m_form.get());

@@ -5,7 +5,8 @@
 
 namespace kelvane {
 
-KelvaneApplication::KelvaneApplication(int& argc, char** argv) : QApplication(argc, argv) {
+KelvaneApplication::KelvaneApplication(int& argc, char** argv)
+    : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("kelvane"));
     setApplicationVersion(QStringLiteral("0.8"));
     setQuitOnLastWindowClosed(false);
@@ -15,7 +16,8 @@ bool KelvaneApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
-        QMessageBox::critical(activeWindow(), applicationName(), QString::fromLocal8Bit(error.what()));
+        QMessageBox::critical(activeWindow(), applicationName(),
+                              QString::fromLocal8Bit(error.what()));
     } catch (...) {
         QMessageBox::critical(activeWindow(), applicationName(), QStringLiteral("Unknown error"));
     }

@@ -26,10 +26,14 @@ std::optional<int> parseWholeNumber(const std::string& text) {
 }
 
 SpinEditModel::SpinEditModel(int minimum, int maximum, int value)
-    : m_minimum(minimum), m_maximum(maximum), m_value(std::clamp(value, minimum, maximum)),
-      m_text(std::to_string(m_value)) {}
+    : m_minimum(minimum)
+    , m_maximum(maximum)
+    , m_value(std::clamp(value, minimum, maximum))
+    , m_text(std::to_string(m_value)) {}
 
-std::optional<int> SpinEditModel::textAsInt() const { return parseWholeNumber(m_text); }
+std::optional<int> SpinEditModel::textAsInt() const {
+    return parseWholeNumber(m_text);
+}
 
 int SpinEditModel::clamp(int value) const {
     return std::max(m_minimum, std::min(value, m_maximum));
@@ -57,7 +61,9 @@ void SpinEditModel::setValue(int value) {
     changed();
 }
 
-void SpinEditModel::stepBy(int steps) { setValue(m_value + steps); }
+void SpinEditModel::stepBy(int steps) {
+    setValue(m_value + steps);
+}
 
 void SpinEditModel::changed() {
     if (m_onView)

@@ -12,8 +12,7 @@ public:
     virtual ~FileDialogPort() = default;
 
     // The full name of the file the user confirmed, or nullopt when cancelled.
-    virtual std::optional<std::string> openFile(const std::string& title,
-                                                const std::string& filter,
+    virtual std::optional<std::string> openFile(const std::string& title, const std::string& filter,
                                                 int filterIndex) = 0;
 };
 

@@ -2,7 +2,8 @@
 
 namespace kelvane {
 
-AlertSettings::AlertSettings() : m_secWarn(1, 59, 20) {
+AlertSettings::AlertSettings()
+    : m_secWarn(1, 59, 20) {
     m_secWarn.setChangeHandler([this] { changed(); });
 }
 

@@ -9,7 +9,9 @@ SuspendEntry* cached_suspend_entry = nullptr;
 
 namespace {
 
-constexpr std::int32_t win32Bool(bool value) { return value ? -1 : 0; }
+constexpr std::int32_t win32Bool(bool value) {
+    return value ? -1 : 0;
+}
 
 std::string refusalText(const std::string& request, const std::string& reason) {
     return "The system did not carry out " + request + ": " + reason;
@@ -18,7 +20,8 @@ std::string refusalText(const std::string& request, const std::string& reason) {
 } // namespace
 
 PowerActions::PowerActions(PowerPort& power, MessageBoxPort& messages)
-    : m_power(power), m_messages(messages) {
+    : m_power(power)
+    , m_messages(messages) {
     // The exit and suspend calls return before the system has answered; a refusal
     // must not pass for a performed action.
     m_power.setFailureHandler([this](const std::string& request, const std::string& reason) {

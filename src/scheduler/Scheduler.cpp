@@ -26,7 +26,10 @@ std::string alertLine(const std::string& act, int seconds) {
 // Decides nothing if a second tick would start inside a box the first one opened.
 class TickGuard final {
 public:
-    explicit TickGuard(bool& flag) : m_flag(flag) { m_flag = true; }
+    explicit TickGuard(bool& flag)
+        : m_flag(flag) {
+        m_flag = true;
+    }
     ~TickGuard() { m_flag = false; }
     TickGuard(const TickGuard&) = delete;
     TickGuard& operator=(const TickGuard&) = delete;
@@ -38,7 +41,11 @@ private:
 } // namespace
 
 Scheduler::Scheduler(PowerActions& power, SoundPort& sound, const AlertSettings& alerts)
-    : m_power(power), m_sound(sound), m_alerts(alerts), m_hour(0, 900, 0), m_minute(1, 60, 5) {
+    : m_power(power)
+    , m_sound(sound)
+    , m_alerts(alerts)
+    , m_hour(0, 900, 0)
+    , m_minute(1, 60, 5) {
     m_hour.setChangeHandler([this] { HourChange(); });
     m_minute.setChangeHandler([this] { minuteChange(); });
 }
@@ -219,9 +226,15 @@ void Scheduler::ShutSettingsShow() {
     setText(m_timegrp, "Time before " + m_act, SchedulerOutput::TimegrpCaption);
 }
 
-void Scheduler::ShutDown1Click() { m_power.exit_windows(ewx::SHUTDOWN); }
-void Scheduler::Reboot1Click() { m_power.exit_windows(ewx::REBOOT); }
-void Scheduler::LogOff1Click() { m_power.exit_windows(ewx::LOGOFF); }
+void Scheduler::ShutDown1Click() {
+    m_power.exit_windows(ewx::SHUTDOWN);
+}
+void Scheduler::Reboot1Click() {
+    m_power.exit_windows(ewx::REBOOT);
+}
+void Scheduler::LogOff1Click() {
+    m_power.exit_windows(ewx::LOGOFF);
+}
 
 void Scheduler::resetFromMinuteAtCreation() {
     m_state.seconds_left = 0;

@@ -28,13 +28,14 @@ EffectLabel* bigLabel(const QString& name, const QString& text, int pixels, QWid
 } // namespace
 
 MainTimerPage::MainTimerPage(Scheduler& scheduler, const ImageList& images, QWidget* parent)
-    : QWidget(parent), m_scheduler(scheduler) {
+    : QWidget(parent)
+    , m_scheduler(scheduler) {
     setObjectName(QStringLiteral("Main"));
 
-    m_act = bigLabel(QStringLiteral("act"), QString::fromStdString(scheduler.actCaption()), 29,
-                     this);
-    m_time = bigLabel(QStringLiteral("time"), QString::fromStdString(scheduler.timeText()), 32,
-                      this);
+    m_act =
+        bigLabel(QStringLiteral("act"), QString::fromStdString(scheduler.actCaption()), 29, this);
+    m_time =
+        bigLabel(QStringLiteral("time"), QString::fromStdString(scheduler.timeText()), 32, this);
     m_time->setMinimumHeight(48);
 
     m_start = new QPushButton(QStringLiteral("Start Timer"), this);
@@ -58,9 +59,9 @@ MainTimerPage::MainTimerPage(Scheduler& scheduler, const ImageList& images, QWid
     m_quickButton->setPopupMode(QToolButton::InstantPopup);
     m_quickButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
 
-    for (QAbstractButton* button : {static_cast<QAbstractButton*>(m_start),
-                                    static_cast<QAbstractButton*>(m_cancel),
-                                    static_cast<QAbstractButton*>(m_quickButton)}) {
+    for (QAbstractButton* button :
+         {static_cast<QAbstractButton*>(m_start), static_cast<QAbstractButton*>(m_cancel),
+          static_cast<QAbstractButton*>(m_quickButton)}) {
         button->setMinimumSize(105, 30);
         button->setCursor(Qt::PointingHandCursor);
     }

@@ -27,7 +27,8 @@ QWidget* pageHolding(PageControl* control) {
 
 } // namespace
 
-PageControl::PageControl(const QString& name, QWidget* parent) : QTabWidget(parent) {
+PageControl::PageControl(const QString& name, QWidget* parent)
+    : QTabWidget(parent) {
     setObjectName(name);
     setDocumentMode(false);
     tabBar()->setCursor(Qt::PointingHandCursor);

@@ -14,7 +14,8 @@
 namespace kelvane {
 
 ShutSettingsPage::ShutSettingsPage(Scheduler& scheduler, QWidget* parent)
-    : QWidget(parent), m_scheduler(scheduler) {
+    : QWidget(parent)
+    , m_scheduler(scheduler) {
     setObjectName(QStringLiteral("ShutSettings"));
 
     auto* actions = new QGroupBox(QStringLiteral("Choose Action"), this);
@@ -71,7 +72,9 @@ QRadioButton* ShutSettingsPage::radio(PowerAction action) const {
     return m_radios[static_cast<std::size_t>(action)];
 }
 
-void ShutSettingsPage::showCheckedAction() { radio(m_scheduler.checkedAction())->setChecked(true); }
+void ShutSettingsPage::showCheckedAction() {
+    radio(m_scheduler.checkedAction())->setChecked(true);
+}
 
 void ShutSettingsPage::showTimegrpCaption() {
     m_timegrp->setTitle(QString::fromStdString(m_scheduler.timegrpCaption()));

@@ -12,35 +12,35 @@ QColor systemColour(unsigned index, const QPalette& p) {
     const auto role = [&](R r) { return p.color(QPalette::Active, r); };
     const auto inactive = [&](R r) { return p.color(QPalette::Inactive, r); };
     switch (index) {
-    case 0: // scroll bar
+    case 0:  // scroll bar
     case 15: // button face
         return role(R::Button);
-    case 1: // desktop
+    case 1:  // desktop
     case 12: // application workspace
         return role(R::Dark);
-    case 2: // active caption
+    case 2:  // active caption
     case 10: // active border
     case 13: // highlight
     case 26: // hot light
     case 27: // gradient active caption
     case 29: // menu highlight
         return role(R::Highlight);
-    case 3: // inactive caption
+    case 3:  // inactive caption
     case 11: // inactive border
     case 28: // gradient inactive caption
         return inactive(R::Highlight);
-    case 4: // menu
+    case 4:  // menu
     case 30: // menu bar
         return role(R::Window);
     case 5: // window
         return role(R::Base);
-    case 6: // window frame
+    case 6:  // window frame
     case 21: // 3D dark shadow
         return role(R::Shadow);
     case 7: // menu text
     case 8: // window text
         return role(R::WindowText);
-    case 9: // caption text
+    case 9:  // caption text
     case 14: // highlight text
         return role(R::HighlightedText);
     case 16: // button shadow

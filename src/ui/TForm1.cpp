@@ -1,11 +1,11 @@
 #include "TForm1.h"
 
 #include "BusinessSkinForm.h"
+#include "ClockPort.h"
 #include "EffectLabel.h"
 #include "GeneralSettings.h"
 #include "MainTimerPage.h"
 #include "MessageBoxPort.h"
-#include "ClockPort.h"
 #include "PageControl.h"
 #include "ShutSettingsPage.h"
 #include "SystemColors.h"
@@ -62,8 +62,11 @@ QMenu* addSubmenu(QMenu* menu, const char* name, const char* caption, const Imag
 } // namespace
 
 TForm1::TForm1(const Parts& parts, QWidget* parent)
-    : QWidget(parent), m_scheduler(parts.scheduler), m_general(parts.general),
-      m_messages(parts.messages), m_tickCount(parts.tickCount) {
+    : QWidget(parent)
+    , m_scheduler(parts.scheduler)
+    , m_general(parts.general)
+    , m_messages(parts.messages)
+    , m_tickCount(parts.tickCount) {
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QString::fromLatin1(kDesignCaption));
     setFont(msSansSerif8());
@@ -143,8 +146,7 @@ TForm1::TForm1(const Parts& parts, QWidget* parent)
     connect(m_frame->closeAction(), &QAction::triggered, this, &TForm1::close);
     // The skinned frame takes the tray icon: MinimizeToTray starts clear.
     m_shell->state().windowLoaded();
-    m_general.setMinimizeToTrayHook(
-        [this](bool set) { m_shell->state().settingsLoaded(set); });
+    m_general.setMinimizeToTrayHook([this](bool set) { m_shell->state().settingsLoaded(set); });
 
     m_scheduler.setView(this);
     setWindowIconText(applicationTitle());
@@ -193,8 +195,7 @@ void TForm1::buildTrayMenu() {
 
     QMenu* show = addSubmenu(m_trayMenu, "Show2", "Show", images, -1);
     QAction* mainTimer = addItem(show, "MainTimer1", "Main Timer", images, 6);
-    QMenu* shutDownSettings =
-        addSubmenu(show, "ShutDownSettings1", "ShutDown Settings", images, 5);
+    QMenu* shutDownSettings = addSubmenu(show, "ShutDownSettings1", "ShutDown Settings", images, 5);
     QAction* shutGeneral =
         addItem(shutDownSettings, "ShutDownSettings2", "General Settings", images, 0);
     QAction* skinChanger =
@@ -237,34 +238,58 @@ void TForm1::showTrayIcon() {
     m_shell->state().windowCreated();
 }
 
-void TForm1::Maximize1Click() { m_shell->state().restore(); }
-void TForm1::Minimize1Click() { m_shell->state().sendToTray(); }
-void TForm1::Exit1Click() { close(); }
+void TForm1::Maximize1Click() {
+    m_shell->state().restore();
+}
+void TForm1::Minimize1Click() {
+    m_shell->state().sendToTray();
+}
+void TForm1::Exit1Click() {
+    close();
+}
 
 void TForm1::showPageAndWindow(const QString& name) {
     showPage(page(name));
     m_shell->state().restore();
 }
 
-void TForm1::MainTimer1Click() { showPageAndWindow(QStringLiteral("Main")); }
-void TForm1::ShutDownSettings2Click() { showPageAndWindow(QStringLiteral("ShutSettings")); }
+void TForm1::MainTimer1Click() {
+    showPageAndWindow(QStringLiteral("Main"));
+}
+void TForm1::ShutDownSettings2Click() {
+    showPageAndWindow(QStringLiteral("ShutSettings"));
+}
 void TForm1::KLVSkinChanger1Click() {
     showPage(page(QStringLiteral("sknchanger")));
     m_shell->state().skinChangerItem();
 }
-void TForm1::Alerts1Click() { showPageAndWindow(QStringLiteral("alerts")); }
-void TForm1::GeneralSettings1Click() { showPageAndWindow(QStringLiteral("general")); }
-void TForm1::FontsSettings1Click() { showPageAndWindow(QStringLiteral("fonts")); }
-void TForm1::Systemtime1Click() { showPageAndWindow(QStringLiteral("systime")); }
-void TForm1::About1Click() { showPageAndWindow(QStringLiteral("about")); }
+void TForm1::Alerts1Click() {
+    showPageAndWindow(QStringLiteral("alerts"));
+}
+void TForm1::GeneralSettings1Click() {
+    showPageAndWindow(QStringLiteral("general"));
+}
+void TForm1::FontsSettings1Click() {
+    showPageAndWindow(QStringLiteral("fonts"));
+}
+void TForm1::Systemtime1Click() {
+    showPageAndWindow(QStringLiteral("systime"));
+}
+void TForm1::About1Click() {
+    showPageAndWindow(QStringLiteral("about"));
+}
 
 void TForm1::ShowSystemInformation1Click() {
     m_messages.messageD(uptime_text(m_tickCount.tickCount()), MessageType::Information);
 }
 
-void TForm1::FormResize() { m_shell->state().formResize(m_general.traywhenminimized()); }
+void TForm1::FormResize() {
+    m_shell->state().formResize(m_general.traywhenminimized());
+}
 
-void TForm1::bsBusinessSkinForm1RestoreFromTray() { m_tray->setIconVisible(true); }
+void TForm1::bsBusinessSkinForm1RestoreFromTray() {
+    m_tray->setIconVisible(true);
+}
 
 QString TForm1::applicationTitle() const {
     return QString::fromStdString(m_scheduler.applicationTitle());
@@ -309,7 +334,9 @@ void TForm1::showMainPageIfSettingsShowing() {
         showPage(m_mainPage);
 }
 
-void TForm1::closeMainWindow() { close(); }
+void TForm1::closeMainWindow() {
+    close();
+}
 
 WindowRect TForm1::normalRect() const {
     const QRect rect = isMinimized() ? normalGeometry() : frameGeometry();

@@ -18,15 +18,18 @@ QAccessibleInterface* effectLabelAccessible(const QString& className, QObject* o
 
 int channelAt(int nearValue, int farValue, int d, int depth) {
     // nearbyint rounds half to even in the default rounding mode.
-    return static_cast<int>(std::nearbyint(nearValue + (farValue - nearValue) *
-                                                           static_cast<double>(d) / depth));
+    return static_cast<int>(
+        std::nearbyint(nearValue + (farValue - nearValue) * static_cast<double>(d) / depth));
 }
 
 } // namespace
 
 EffectLabel::EffectLabel(const QString& text, QWidget* parent)
-    : QWidget(parent), m_text(text), m_dark(palette().color(QPalette::Dark)),
-      m_shadow(palette().color(QPalette::Dark)), m_light(palette().color(QPalette::Light)) {
+    : QWidget(parent)
+    , m_text(text)
+    , m_dark(palette().color(QPalette::Dark))
+    , m_shadow(palette().color(QPalette::Dark))
+    , m_light(palette().color(QPalette::Light)) {
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(effectLabelAccessible);
         return true;

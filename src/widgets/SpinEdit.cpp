@@ -8,7 +8,9 @@
 namespace kelvane {
 
 SpinEdit::SpinEdit(SpinEditModel& model, bool typingAllowed, QWidget* parent)
-    : QAbstractSpinBox(parent), m_model(model), m_typingAllowed(typingAllowed) {
+    : QAbstractSpinBox(parent)
+    , m_model(model)
+    , m_typingAllowed(typingAllowed) {
     setAccelerated(false);
     setKeyboardTracking(true);
     setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
@@ -17,11 +19,17 @@ SpinEdit::SpinEdit(SpinEditModel& model, bool typingAllowed, QWidget* parent)
     showModel();
 }
 
-int SpinEdit::value() const { return m_model.value(); }
+int SpinEdit::value() const {
+    return m_model.value();
+}
 
-void SpinEdit::setValue(int value) { m_model.setValue(value); }
+void SpinEdit::setValue(int value) {
+    m_model.setValue(value);
+}
 
-void SpinEdit::stepBy(int steps) { m_model.stepBy(steps); }
+void SpinEdit::stepBy(int steps) {
+    m_model.stepBy(steps);
+}
 
 QAbstractSpinBox::StepEnabled SpinEdit::stepEnabled() const {
     StepEnabled enabled = StepNone;
@@ -45,7 +53,9 @@ QValidator::State SpinEdit::validate(QString& input, int& /*pos*/) const {
     return QValidator::Acceptable;
 }
 
-void SpinEdit::fixup(QString& input) const { input = QString::fromStdString(m_model.text()); }
+void SpinEdit::fixup(QString& input) const {
+    input = QString::fromStdString(m_model.text());
+}
 
 void SpinEdit::takeTypedText() {
     if (m_showing)

@@ -2,6 +2,7 @@
 // settings file in a temporary directory.
 
 #include "Backend.h"
+#include "EffectLabel.h"
 #include "FakeAutostartPort.h"
 #include "FakePowerPort.h"
 #include "FakeSoundPort.h"
@@ -10,7 +11,6 @@
 #include "HostLookupPort.h"
 #include "Kelvane.h"
 #include "MainTimerPage.h"
-#include "EffectLabel.h"
 #include "PosixFileSystem.h"
 #include "ShutSettingsPage.h"
 #include "SpinEdit.h"

@@ -26,11 +26,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TextCase{"InRange", "20", "20", 20},
                       TextCase{"LeadingZeroKept", "07", "07", 7},
                       TextCase{"AboveMaximum", "75", "59", 59},
-                      TextCase{"BelowMinimum", "0", "1", 1},
-                      TextCase{"Negative", "-3", "1", 1},
-                      TextCase{"HugeNumber", "99999999999", "59", 59},
-                      TextCase{"Empty", "", "", 5}, TextCase{"Letters", "abc", "abc", 5},
-                      TextCase{"LoneMinus", "-", "-", 5},
+                      TextCase{"BelowMinimum", "0", "1", 1}, TextCase{"Negative", "-3", "1", 1},
+                      TextCase{"HugeNumber", "99999999999", "59", 59}, TextCase{"Empty", "", "", 5},
+                      TextCase{"Letters", "abc", "abc", 5}, TextCase{"LoneMinus", "-", "-", 5},
                       TextCase{"InnerBlank", "1 2", "1 2", 5}),
     [](const auto& c) { return std::string(c.param.name); });
 

@@ -1,6 +1,6 @@
 #include "AlertsPage.h"
-#include "PageControl.h"
 #include "FormParts.h"
+#include "PageControl.h"
 #include "TForm1.h"
 #include "WarningsRig.h"
 #include "alerter.h"

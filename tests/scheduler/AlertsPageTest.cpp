@@ -1,9 +1,9 @@
 #include "AlertsPage.h"
 
+#include "BusinessSkinForm.h"
+#include "FormParts.h"
 #include "PageControl.h"
 #include "SpinEdit.h"
-#include "FormParts.h"
-#include "BusinessSkinForm.h"
 #include "TForm1.h"
 #include "WarningsRig.h"
 

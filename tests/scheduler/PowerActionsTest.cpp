@@ -171,8 +171,7 @@ struct SelectionCase {
     const char* group;
 };
 
-class Selection : public SchedulerFixture, public ::testing::WithParamInterface<SelectionCase> {
-};
+class Selection : public SchedulerFixture, public ::testing::WithParamInterface<SelectionCase> {};
 
 TEST_P(Selection, ClickAndStartUpNameTheActionAsTheTableSays) {
     scheduler.checkAction(PowerAction::StandBy == GetParam().action ? PowerAction::Reboot

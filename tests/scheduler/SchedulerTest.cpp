@@ -186,10 +186,9 @@ TEST_F(LeadTime, VisualOpensOnTheTickThatShows19AndItsLineCountsDown) {
     EXPECT_THAT(warnings.calls, ElementsAre("show"));
     EXPECT_EQ(scheduler.timeText(), "00 : 00 : 19");
     ticks(2);
-    EXPECT_THAT(warnings.lines,
-                ElementsAre("Your computer will ShutDown in  19 seconds",
-                            "Your computer will ShutDown in  18 seconds",
-                            "Your computer will ShutDown in  17 seconds"));
+    EXPECT_THAT(warnings.lines, ElementsAre("Your computer will ShutDown in  19 seconds",
+                                            "Your computer will ShutDown in  18 seconds",
+                                            "Your computer will ShutDown in  17 seconds"));
     EXPECT_EQ(warnings.calls.size(), 1u);
 }
 
@@ -208,13 +207,13 @@ TEST_P(WarningKinds, EachKindFiresItsOneWarning) {
     EXPECT_EQ(power.exits.size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, WarningKinds,
-    ::testing::Values(KindCase{"Visual", AlertKind::Visual, "show"},
-                      KindCase{"Audio", AlertKind::Audio, "play"},
-                      KindCase{"VisualAndAudio", AlertKind::VisualAndAudio, "show"},
-                      KindCase{"Voice", AlertKind::Voice, "speak"}),
-    [](const auto& c) { return std::string(c.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, WarningKinds,
+                         ::testing::Values(KindCase{"Visual", AlertKind::Visual, "show"},
+                                           KindCase{"Audio", AlertKind::Audio, "play"},
+                                           KindCase{"VisualAndAudio", AlertKind::VisualAndAudio,
+                                                    "show"},
+                                           KindCase{"Voice", AlertKind::Voice, "speak"}),
+                         [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(LeadTime, NoneFiresWhileWarnIsOff) {
     for (AlertKind kind :

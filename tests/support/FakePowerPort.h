@@ -21,7 +21,8 @@ public:
 
     class Entry final : public SuspendEntry {
     public:
-        explicit Entry(FakePowerPort& port) : m_port(port) {}
+        explicit Entry(FakePowerPort& port)
+            : m_port(port) {}
         std::int32_t call(std::int32_t hibernate, std::int32_t forceCritical,
                           std::int32_t disableWakeEvent) override {
             m_port.suspends.push_back({hibernate, forceCritical, disableWakeEvent});

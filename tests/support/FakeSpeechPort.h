@@ -14,7 +14,10 @@ class FakeSpeechPort final : public SpeechPort {
 public:
     class FakeVoice final : public Voice {
     public:
-        explicit FakeVoice(FakeSpeechPort& port) : m_port(port) { ++m_port.alive; }
+        explicit FakeVoice(FakeSpeechPort& port)
+            : m_port(port) {
+            ++m_port.alive;
+        }
         ~FakeVoice() override { --m_port.alive; }
         bool speak(const std::string& sentence) override {
             m_port.spoken.push_back(sentence);

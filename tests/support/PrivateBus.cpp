@@ -10,7 +10,8 @@ namespace kelvane::testing {
 namespace {
 
 QString busConfig(const QString& socketPath) {
-    return QStringLiteral(R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+    return QStringLiteral(
+               R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
   <type>session</type>
@@ -29,9 +30,13 @@ QString busConfig(const QString& socketPath) {
 
 } // namespace
 
-QString fakeServiceDir() { return QStringLiteral(KELVANE_FAKE_SERVICE_DIR); }
+QString fakeServiceDir() {
+    return QStringLiteral(KELVANE_FAKE_SERVICE_DIR);
+}
 
-QString systemPython() { return QStringLiteral("/usr/bin/python3"); }
+QString systemPython() {
+    return QStringLiteral("/usr/bin/python3");
+}
 
 PrivateBus::PrivateBus() {
     if (!m_dir.isValid()) {

@@ -1,25 +1,26 @@
+#include "TForm1.h"
+
 #include "AlertSettings.h"
 #include "BusinessSkinForm.h"
 #include "EffectLabel.h"
 #include "FakeMessageBox.h"
-#include "FormParts.h"
-#include "TrayIcon.h"
 #include "FakePowerPort.h"
 #include "FakeSoundPort.h"
+#include "FormParts.h"
 #include "MainTimerPage.h"
 #include "PageControl.h"
 #include "PowerActions.h"
 #include "ShutSettingsPage.h"
 #include "SpinEdit.h"
-#include "TForm1.h"
+#include "TrayIcon.h"
 
 #include <QGroupBox>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTabBar>
-#include <QSignalSpy>
 #include <QTest>
 #include <gmock/gmock.h>
 

@@ -12,7 +12,9 @@ struct UptimeCase {
 
 class Uptime : public ::testing::TestWithParam<UptimeCase> {};
 
-TEST_P(Uptime, SplitsTheTickCount) { EXPECT_EQ(uptime_text(GetParam().ticks), GetParam().text); }
+TEST_P(Uptime, SplitsTheTickCount) {
+    EXPECT_EQ(uptime_text(GetParam().ticks), GetParam().text);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Counts, Uptime,

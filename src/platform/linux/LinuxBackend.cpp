@@ -1,5 +1,4 @@
 #include "Backend.h"
-
 #include "LinuxHostLookup.h"
 #include "LinuxTickCount.h"
 #include "LogindPower.h"
@@ -18,9 +17,9 @@ namespace {
 class LinuxBackend final : public Backend {
 public:
     LinuxBackend()
-        : m_power(QDBusConnection::systemBus(), QDBusConnection::sessionBus()),
-          m_speech(SpeechdSpeechPort::defaultOptions()),
-          m_clock(QDBusConnection::systemBus(), &TimedatedClock::processHoldsSysTime,
+        : m_power(QDBusConnection::systemBus(), QDBusConnection::sessionBus())
+        , m_speech(SpeechdSpeechPort::defaultOptions())
+        , m_clock(QDBusConnection::systemBus(), &TimedatedClock::processHoldsSysTime,
                   TimedatedClock::systemRealtimeSetter()) {}
 
     PowerPort& power() override { return m_power; }
@@ -46,6 +45,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<Backend> createBackend() { return std::make_unique<LinuxBackend>(); }
+std::unique_ptr<Backend> createBackend() {
+    return std::make_unique<LinuxBackend>();
+}
 
 } // namespace kelvane
