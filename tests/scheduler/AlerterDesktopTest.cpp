@@ -26,28 +26,6 @@ namespace {
 
 using ::testing::HasSubstr;
 
-class XApplication final : public ::testing::Environment {
-public:
-    void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        if (display == nullptr || *display == '\0')
-            return;
-        qputenv("QT_QPA_PLATFORM", "xcb");
-        QCoreApplication::setApplicationName(QStringLiteral("kelvane-alerter-test"));
-        m_app = std::make_unique<QApplication>(m_argc, m_argv);
-    }
-    void TearDown() override { m_app.reset(); }
-
-private:
-    int m_argc = 1;
-    char m_name[16] = "alerter_desktop";
-    char* m_argv[2] = {m_name, nullptr};
-    std::unique_ptr<QApplication> m_app;
-};
-
-[[maybe_unused]] ::testing::Environment* const xApplication =
-    ::testing::AddGlobalTestEnvironment(new XApplication);
-
 // One property as xprop prints it ("NAME(TYPE) = ..."); `window` 0 is the root window.
 QString xprop(WId window, const char* property) {
     QProcess xprop;

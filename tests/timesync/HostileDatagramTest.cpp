@@ -1,6 +1,7 @@
 #include "FakeMessageBox.h"
 #include "LoopbackNamespace.h"
 #include "SystemTimePage.h"
+#include "TimePeers.h"
 #include "TimeSyncFakes.h"
 #include "WSocket.h"
 
@@ -25,21 +26,12 @@ namespace kelvane {
 namespace {
 
 constexpr int kWaitMs = 8000;
-constexpr int kNist = 22;
+using testing::kNistEntry;
+using testing::waitInEventLoop;
+constexpr int kNist = kNistEntry;
 
 bool waitUntil(const std::function<bool()>& done, int timeoutMs = kWaitMs) {
-    if (done())
-        return true;
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    poll.start(1);
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    loop.exec();
-    return done();
+    return waitInEventLoop(done, timeoutMs);
 }
 
 // The page's real socket, counting the datagrams the page reads through it.

@@ -33,23 +33,10 @@ namespace kelvane::testing {
 namespace {
 
 constexpr int kWaitMs = 8000;
-constexpr int kNist = 22; // "time.nist.gov", pointed at 127.0.0.1
+constexpr int kNist = kNistEntry;
 
-// Waits in a real event loop, as the program does, so a datagram's readyRead is handled at
-// once (QTest::qWaitFor sleeps between rounds, which would delay the arrival stamp).
 bool waitUntil(const std::function<bool()>& done, int timeoutMs = kWaitMs) {
-    if (done())
-        return true;
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    poll.start(1);
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    loop.exec();
-    return done();
+    return waitInEventLoop(done, timeoutMs);
 }
 
 class PeerTest : public ::testing::Test {

@@ -1,11 +1,29 @@
 #include "TimePeers.h"
 
+#include <QEventLoop>
+#include <QTimer>
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QStandardPaths>
 #include <QUdpSocket>
 
 namespace kelvane::testing {
+
+bool waitInEventLoop(const std::function<bool()>& done, int timeoutMs) {
+    if (done())
+        return true;
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    poll.start(1);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return done();
+}
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 
 namespace kelvane::testing {
 
@@ -52,6 +53,15 @@ class NtpsecPeer final : public TimePeer {
 public:
     NtpsecPeer();
 };
+
+// The entry of cbServers the namespace's private /etc/hosts points at 127.0.0.1
+// ("time.nist.gov").
+constexpr int kNistEntry = 22;
+
+// Waits until `done` in a real event loop, as the program runs, so a datagram's readyRead is
+// handled at once (QTest::qWaitFor sleeps between rounds, which would delay the arrival
+// stamp). Returns `done()` at the end.
+bool waitInEventLoop(const std::function<bool()>& done, int timeoutMs = 8000);
 
 // Sends `count` requests to 127.0.0.1:123 from 127.0.0.1 as fast as answers come: enough to
 // make a rate-limiting server answer this address with Kiss-o'-Death.

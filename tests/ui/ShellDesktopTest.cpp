@@ -23,27 +23,6 @@
 namespace kelvane::testing {
 namespace {
 
-class XApplication final : public ::testing::Environment {
-public:
-    void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        if (display == nullptr || *display == '\0')
-            return;
-        qputenv("QT_QPA_PLATFORM", "xcb");
-        m_app = std::make_unique<QApplication>(m_argc, m_argv);
-    }
-    void TearDown() override { m_app.reset(); }
-
-private:
-    int m_argc = 1;
-    char m_name[16] = "shell_desktop";
-    char* m_argv[2] = {m_name, nullptr};
-    std::unique_ptr<QApplication> m_app;
-};
-
-[[maybe_unused]] ::testing::Environment* const xApplication =
-    ::testing::AddGlobalTestEnvironment(new XApplication);
-
 bool xdotool(const QStringList& args) {
     return QProcess::execute(QStringLiteral("xdotool"), args) == 0;
 }
