@@ -69,7 +69,7 @@ class FileSystemPort;
 class IniFile final {
 public:
     static constexpr std::size_t kMaxValueLength = 2047;
-    static constexpr std::size_t kMaxFileSize = 16u * 1024u * 1024u;
+    static constexpr std::size_t kMaxFileSize = std::size_t{16} * 1024 * 1024;
 
     IniFile(FileSystemPort& files, std::string path);
     IniFile(const IniFile&) = delete;

@@ -58,7 +58,7 @@ std::string settings_path(const std::string& executableDir) {
     return path + "settings.ini";
 }
 
-SettingsFile::SettingsFile(const Parts& parts, std::string executableDir,
+SettingsFile::SettingsFile(const Parts& parts, const std::string& executableDir,
                            std::string executablePath)
     : m_parts(parts)
     , m_path(settings_path(executableDir))

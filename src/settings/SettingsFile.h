@@ -60,7 +60,7 @@ public:
 
     // `executableDir`: the directory of the running executable; `executablePath`: its full
     // name, as the start-with-login entry runs it.
-    SettingsFile(const Parts& parts, std::string executableDir, std::string executablePath);
+    SettingsFile(const Parts& parts, const std::string& executableDir, std::string executablePath);
     SettingsFile(const SettingsFile&) = delete;
     SettingsFile& operator=(const SettingsFile&) = delete;
 
