@@ -1,11 +1,10 @@
 #include "TimePeers.h"
 
-#include <QEventLoop>
-#include <QTimer>
-
 #include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QUdpSocket>
 
 namespace kelvane::testing {
