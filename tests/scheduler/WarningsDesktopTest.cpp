@@ -1,6 +1,7 @@
 // The warnings with the real sound and speech adapters on the headless desktop: what the
 // buttons of the alert window and the previews do to what reaches the null sink, and the
 // spoken warning with speech-dispatcher running and stopped. Skips without the desktop.
+#include "DesktopSpeech.h"
 #include "QtSoundPort.h"
 #include "SinkRecorder.h"
 #include "SpeechdSpeechPort.h"
@@ -51,20 +52,6 @@ std::string toneWav() {
     return "RIFF" + le(static_cast<std::uint32_t>(body.size()), 4) + body;
 }
 
-bool desktop(const char* command) {
-    return QProcess::execute(
-               QStringLiteral(KELVANE_SOURCE_DIR "/scripts/headless-desktop"),
-               {QString::fromLatin1(command), qEnvironmentVariable("KELVANE_DESKTOP")}) == 0;
-}
-
-// Sound and speech take real time: the event loop runs meanwhile, as in the program.
-void run(double seconds) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < seconds * 1000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
 bool runUntil(const std::function<bool()>& done, double seconds) {
     QElapsedTimer timer;
     timer.start();
@@ -77,13 +64,9 @@ class WarningsOnTheDesktop : public ::testing::Test,
                              public BasicWarningsRig<QtSoundPort, SpeechdSpeechPort> {
 protected:
     void SetUp() override {
-        if (const auto why = SinkRecorder::unavailableReason())
+        if (const auto why = speechUnavailableReason())
             GTEST_SKIP() << why->toStdString();
-        if (qEnvironmentVariableIsEmpty("SPEECHD_ADDRESS") ||
-            qEnvironmentVariableIsEmpty("KELVANE_DESKTOP"))
-            GTEST_SKIP() << "SPEECHD_ADDRESS or KELVANE_DESKTOP not set: run inside "
-                            "scripts/headless-desktop";
-        ASSERT_TRUE(desktop("start-speech"));
+        ASSERT_TRUE(headlessDesktop("start-speech"));
         const QString tone = m_dir.filePath(QStringLiteral("tone500.wav"));
         QFile out(tone);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
@@ -99,7 +82,7 @@ protected:
     void TearDown() override {
         warnings.setAlertWindow(nullptr);
         if (!IsSkipped()) {
-            EXPECT_TRUE(desktop("start-speech")) << "the desktop keeps its daemon";
+            EXPECT_TRUE(headlessDesktop("start-speech")) << "the desktop keeps its daemon";
         }
     }
 
@@ -136,11 +119,11 @@ TEST_P(AlertButtons, SilenceALoopedWarning) {
     runToLeadTime();
     ticks(1);
     ASSERT_TRUE(m_form.isVisible());
-    run(1.3);
+    runEventLoopFor(1.3);
     const double pressedAt = SinkRecorder::monotonicNow();
     QTest::mouseClick((m_form.*GetParam().button)(), Qt::LeftButton);
     ASSERT_TRUE(runUntil([this] { return sound.isIdle(); }, 2));
-    run(0.4);
+    runEventLoopFor(0.4);
 
     const auto out = heard(0.05);
     ASSERT_THAT(out.segments, SizeIs(1));
@@ -161,7 +144,7 @@ TEST_F(WarningsOnTheDesktop, TheSoundPreviewPlaysTheFileOnceThoughLoopIsChecked)
     alerts.setLoop(true);
     warnings.prevClick();
     ASSERT_TRUE(runUntil([this] { return sound.isIdle(); }, 5));
-    run(0.3);
+    runEventLoopFor(0.3);
 
     const auto out = heard(0.005);
     ASSERT_THAT(out.segments, SizeIs(1));
@@ -179,7 +162,7 @@ TEST_F(WarningsOnTheDesktop, TheVoiceWarningIsHeardAndTheCountdownGoesOn) {
     EXPECT_EQ(scheduler.timeText(), "00 : 00 : 19");
     ticks(19);
     EXPECT_EQ(scheduler.timeText(), "00 : 00 : 00");
-    run(0.3);
+    runEventLoopFor(0.3);
 
     const auto out = heard(0.5);
     ASSERT_FALSE(out.silent());
@@ -190,7 +173,7 @@ TEST_F(WarningsOnTheDesktop, TheVoiceWarningIsHeardAndTheCountdownGoesOn) {
 }
 
 TEST_F(WarningsOnTheDesktop, WithSpeechDispatcherStoppedTheTickShowsTheMessageAndGoesOn) {
-    ASSERT_TRUE(desktop("stop-speech"));
+    ASSERT_TRUE(headlessDesktop("stop-speech"));
     alerts.setKind(AlertKind::Voice);
     runToLeadTime();
     QElapsedTimer timer;

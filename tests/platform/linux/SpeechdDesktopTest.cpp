@@ -1,5 +1,6 @@
 // The speech adapter against the headless desktop's speech-dispatcher (espeak-ng into the
 // PulseAudio null sink), recorded from the sink's monitor.
+#include "DesktopSpeech.h"
 #include "SinkRecorder.h"
 #include "SpeechdSpeechPort.h"
 
@@ -20,36 +21,16 @@ using ::testing::NotNull;
 
 const std::string kWarning = "Your computer will shut down in 20 seconds";
 
-QString desktopScript() {
-    return QStringLiteral(KELVANE_SOURCE_DIR "/scripts/headless-desktop");
-}
-
-bool desktop(const char* command) {
-    return QProcess::execute(desktopScript(), {QString::fromLatin1(command),
-                                               qEnvironmentVariable("KELVANE_DESKTOP")}) == 0;
-}
-
-void run(double seconds) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < seconds * 1000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
 class SpeechdDesktopTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (const auto why = SinkRecorder::unavailableReason())
+        if (const auto why = speechUnavailableReason())
             GTEST_SKIP() << why->toStdString();
-        if (qEnvironmentVariableIsEmpty("SPEECHD_ADDRESS") ||
-            qEnvironmentVariableIsEmpty("KELVANE_DESKTOP"))
-            GTEST_SKIP() << "SPEECHD_ADDRESS or KELVANE_DESKTOP not set: run inside "
-                            "scripts/headless-desktop";
-        ASSERT_TRUE(desktop("start-speech"));
+        ASSERT_TRUE(headlessDesktop("start-speech"));
     }
     void TearDown() override {
         if (!IsSkipped()) {
-            EXPECT_TRUE(desktop("start-speech")) << "the desktop keeps its daemon";
+            EXPECT_TRUE(headlessDesktop("start-speech")) << "the desktop keeps its daemon";
         }
     }
 
@@ -64,7 +45,7 @@ TEST_F(SpeechdDesktopTest, SpokenSentenceReachesTheSink) {
     ASSERT_THAT(voice, NotNull());
     EXPECT_TRUE(voice->speak(kWarning));
     voice.reset();
-    run(0.3);
+    runEventLoopFor(0.3);
 
     const auto heard = recorder.stop(0.5);
     ASSERT_TRUE(heard);
@@ -75,13 +56,13 @@ TEST_F(SpeechdDesktopTest, SpokenSentenceReachesTheSink) {
 }
 
 TEST_F(SpeechdDesktopTest, StoppedDaemonGivesNoVoiceAtOnceAndARestartedOneSpeaksAgain) {
-    ASSERT_TRUE(desktop("stop-speech"));
+    ASSERT_TRUE(headlessDesktop("stop-speech"));
     QElapsedTimer timer;
     timer.start();
     EXPECT_THAT(m_port.createVoice(), IsNull());
     EXPECT_THAT(timer.elapsed(), Lt(1000));
 
-    ASSERT_TRUE(desktop("start-speech"));
+    ASSERT_TRUE(headlessDesktop("start-speech"));
     auto voice = m_port.createVoice();
     ASSERT_THAT(voice, NotNull());
     EXPECT_TRUE(voice->speak("Back again"));
@@ -95,7 +76,7 @@ TEST_F(SpeechdDesktopTest, DaemonStoppedMidSentenceEndsTheWaitWithFalse) {
     QProcess stopper;
     QTimer::singleShot(800, [&] {
         sinceStop.start();
-        stopper.start(desktopScript(),
+        stopper.start(headlessDesktopScript(),
                       {QStringLiteral("stop-speech"), qEnvironmentVariable("KELVANE_DESKTOP")});
     });
     EXPECT_FALSE(voice->speak(kWarning));
