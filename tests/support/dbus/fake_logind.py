@@ -44,19 +44,18 @@ Example, on a headless desktop's private system bus:
 import argparse
 import json
 import os
-import signal
-import sys
 import time
 
 import dbus
-import dbus.mainloop.glib
 import dbus.service
 from gi.repository import GLib
+
+import fakebus
+from fakebus import FakeError, plain
 
 MANAGER = "org.freedesktop.login1.Manager"
 SESSION = "org.freedesktop.login1.Session"
 PROPERTIES = "org.freedesktop.DBus.Properties"
-REAL_SYSTEM_BUS = ("/run/dbus/system_bus_socket", "/var/run/dbus/system_bus_socket")
 DELAYED = {"PowerOff", "Reboot", "Halt", "Suspend", "Hibernate", "TerminateSession"}
 
 
@@ -76,22 +75,6 @@ def parse_args():
     return parser.parse_args()
 
 
-def plain(value):
-    """D-Bus values as JSON values."""
-    if isinstance(value, dbus.Boolean):
-        return bool(value)
-    if isinstance(value, (dbus.String, dbus.ObjectPath)):
-        return str(value)
-    if isinstance(value, (list, tuple)):
-        return [plain(v) for v in value]
-    if isinstance(value, int):
-        return int(value)
-    return value
-
-
-class FakeError(dbus.DBusException):
-    def __init__(self, name, message):
-        super().__init__(message, name=name)
 
 
 class Recorder:
@@ -238,24 +221,10 @@ class Manager(dbus.service.Object):
 
 def main():
     options = parse_args()
-    if not options.bus:
-        sys.exit("fake_logind: no bus (set DBUS_SYSTEM_BUS_ADDRESS or --bus)")
-    if any(socket in options.bus for socket in REAL_SYSTEM_BUS):
-        sys.exit("fake_logind: refusing the machine's real system bus")
-
-    dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)
-    bus = dbus.bus.BusConnection(options.bus)
+    bus = fakebus.connect("fake_logind", options.bus, "DBUS_SYSTEM_BUS_ADDRESS", system_bus=True)
     # The objects exist before the name, so a client that sees the name finds them.
     manager = Manager(bus, options, Recorder(options.record))
-    owned = bus.request_name("org.freedesktop.login1", dbus.bus.NAME_FLAG_DO_NOT_QUEUE)
-    if owned != dbus.bus.REQUEST_NAME_REPLY_PRIMARY_OWNER:
-        sys.exit("fake_logind: org.freedesktop.login1 is taken on that bus")
-
-    loop = GLib.MainLoop()
-    for signum in (signal.SIGTERM, signal.SIGINT):
-        GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, signum, loop.quit)
-    print("ready", flush=True)
-    loop.run()
+    fakebus.serve("fake_logind", bus, "org.freedesktop.login1")
     del manager
 
 

@@ -23,14 +23,12 @@ Options:
 import argparse
 import json
 import os
-import signal
-import sys
 import time
 
 import dbus
-import dbus.mainloop.glib
 import dbus.service
-from gi.repository import GLib
+import fakebus
+from fakebus import plain
 
 
 class Recorder(dbus.service.Object):
@@ -83,12 +81,6 @@ class Xfce(Recorder):
 DESKTOPS = {"gnome": Gnome, "kde": Kde, "xfce": Xfce}
 
 
-def plain(value):
-    if isinstance(value, dbus.Boolean):
-        return bool(value)
-    if isinstance(value, int):
-        return int(value)
-    return str(value)
 
 
 def main():
@@ -99,23 +91,10 @@ def main():
     parser.add_argument("--refuse")
     parser.add_argument("--refuse-message", default="refused by the fake session manager")
     options = parser.parse_args()
-    if not options.bus:
-        sys.exit("fake_session_manager: no bus (set DBUS_SESSION_BUS_ADDRESS or --bus)")
-
-    dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)
-    bus = dbus.bus.BusConnection(options.bus)
+    bus = fakebus.connect("fake_session_manager", options.bus, "DBUS_SESSION_BUS_ADDRESS")
     # The object exists before the name, so a client that sees the name finds it.
     manager = DESKTOPS[options.desktop](bus, options)
-    service = manager.SERVICE
-    owned = bus.request_name(service, dbus.bus.NAME_FLAG_DO_NOT_QUEUE)
-    if owned != dbus.bus.REQUEST_NAME_REPLY_PRIMARY_OWNER:
-        sys.exit("fake_session_manager: %s is taken on that bus" % service)
-
-    loop = GLib.MainLoop()
-    for signum in (signal.SIGTERM, signal.SIGINT):
-        GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, signum, loop.quit)
-    print("ready", flush=True)
-    loop.run()
+    fakebus.serve("fake_session_manager", bus, manager.SERVICE)
     del manager
 
 

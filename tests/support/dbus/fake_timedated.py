@@ -26,18 +26,17 @@ Options:
 import argparse
 import json
 import os
-import signal
-import sys
 import time
 
 import dbus
-import dbus.mainloop.glib
 import dbus.service
 from gi.repository import GLib
 
+import fakebus
+from fakebus import FakeError
+
 NAME = "org.freedesktop.timedate1"
 PATH = "/org/freedesktop/timedate1"
-REAL_SYSTEM_BUS = ("/run/dbus/system_bus_socket", "/var/run/dbus/system_bus_socket")
 
 
 def parse_args():
@@ -51,9 +50,6 @@ def parse_args():
     return parser.parse_args()
 
 
-class FakeError(dbus.DBusException):
-    def __init__(self, name, message):
-        super().__init__(message, name=name)
 
 
 class Timedated(dbus.service.Object):
@@ -94,23 +90,10 @@ class Timedated(dbus.service.Object):
 
 def main():
     options = parse_args()
-    if not options.bus:
-        sys.exit("fake_timedated: no bus (set DBUS_SYSTEM_BUS_ADDRESS or --bus)")
-    if any(socket in options.bus for socket in REAL_SYSTEM_BUS):
-        sys.exit("fake_timedated: refusing the machine's real system bus")
-
-    dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)
-    bus = dbus.bus.BusConnection(options.bus)
+    bus = fakebus.connect("fake_timedated", options.bus, "DBUS_SYSTEM_BUS_ADDRESS",
+                          system_bus=True)
     service = Timedated(bus, options)
-    owned = bus.request_name(NAME, dbus.bus.NAME_FLAG_DO_NOT_QUEUE)
-    if owned != dbus.bus.REQUEST_NAME_REPLY_PRIMARY_OWNER:
-        sys.exit("fake_timedated: " + NAME + " is taken on that bus")
-
-    loop = GLib.MainLoop()
-    for signum in (signal.SIGTERM, signal.SIGINT):
-        GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, signum, loop.quit)
-    print("ready", flush=True)
-    loop.run()
+    fakebus.serve("fake_timedated", bus, NAME)
     del service
 
 
