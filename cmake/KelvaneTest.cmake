@@ -1,16 +1,17 @@
 include(GoogleTest)
 
-# kelvane_add_test(<name> SOURCES ... [LIBS ...] [QT] [MAIN <library>] [LABELS ...]
+# kelvane_add_test(<name> SOURCES ... [LIBS ...] [QT] [SERIAL] [MAIN <library>] [LABELS ...]
 #                  [ENVIRONMENT ...] [TIMEOUT s] [RESOURCE_LOCK ...])
 # One GoogleTest executable, its cases registered with CTest one by one. QT links the
 # test main that creates a QApplication on the offscreen platform unless told otherwise;
-# MAIN links another test main instead (e.g. kelvane_test_main_netns).
+# MAIN links another test main instead (e.g. kelvane_test_main_netns). SERIAL runs each case
+# alone, for cases that measure real time against a real peer.
 # RESOURCE_LOCK names what the cases must not share with other tests at the same time
 # (kelvane_desktop_audio: the headless desktop's null sink and speech daemon;
 # kelvane_desktop_display: its screen and keyboard focus). One name only: gtest_discover_tests
 # cannot pass a list.
 function(kelvane_add_test name)
-    cmake_parse_arguments(T "QT" "TIMEOUT;MAIN;RESOURCE_LOCK" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
+    cmake_parse_arguments(T "QT;SERIAL" "TIMEOUT;MAIN;RESOURCE_LOCK" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
     add_executable(${name} ${T_SOURCES})
     kelvane_warnings(${name})
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock kelvane_test_support)
@@ -33,6 +34,9 @@ function(kelvane_add_test name)
     set(optional)
     if(T_ENVIRONMENT)
         list(APPEND optional ENVIRONMENT "${T_ENVIRONMENT}")
+    endif()
+    if(T_SERIAL)
+        list(APPEND optional RUN_SERIAL TRUE)
     endif()
     if(T_RESOURCE_LOCK)
         list(APPEND optional RESOURCE_LOCK "${T_RESOURCE_LOCK}")
