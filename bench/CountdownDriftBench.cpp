@@ -1,20 +1,22 @@
-// Runs a real countdown in the main window's tick timer and reports how far the ticks and
-// the action are from where a perfect clock would put them.
+// Runs a real countdown on the scheduler's tick timer (Qt's, as the program has it) beside the
+// main window and reports how far the ticks and the action are from where a perfect clock
+// would put them.
 //
 //   countdown_drift_bench [seconds]      (default 600: ten minutes)
 //
-// The window's Timer1 is restarted together with the start command, so tick k is due at
-// k * 1000 ms and the action (on tick N + 1) at (N + 1) * 1000 ms after the start.
+// Tick k is due k * 1000 ms after the tick timer started, and the action (on tick N + 1) at
+// (N + 1) * 1000 ms.
 
 #include "AlertSettings.h"
 #include "ClockPort.h"
 #include "GeneralSettings.h"
+#include "MainWindow.h"
 #include "MessageBoxPort.h"
 #include "PowerActions.h"
 #include "PowerPort.h"
+#include "QtTimerPort.h"
 #include "Scheduler.h"
 #include "SoundPort.h"
-#include "TForm1.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -47,6 +49,48 @@ private:
     QElapsedTimer& m_clock;
 };
 
+// Qt's timers, with the time of each tick measured against the timer's start.
+class MeasuredTimers final : public TimerPort {
+public:
+    explicit MeasuredTimers(QElapsedTimer& clock)
+        : m_clock(clock) {}
+
+    std::unique_ptr<PeriodicTimer> createTimer() override {
+        return std::make_unique<Timer>(m_qt.createTimer(), *this);
+    }
+
+    qint64 startedAtNs = -1;
+    std::vector<qint64> tickErrorsUs;
+
+private:
+    class Timer final : public PeriodicTimer {
+    public:
+        Timer(std::unique_ptr<PeriodicTimer> inner, MeasuredTimers& owner)
+            : m_inner(std::move(inner))
+            , m_owner(owner) {}
+        void start(std::uint32_t intervalMs, Tick tick) override {
+            m_owner.startedAtNs = m_owner.m_clock.nsecsElapsed();
+            m_owner.tickErrorsUs.clear();
+            m_inner->start(intervalMs, [this, tick = std::move(tick)] {
+                std::vector<qint64>& errors = m_owner.tickErrorsUs;
+                const qint64 due =
+                    m_owner.startedAtNs + static_cast<qint64>(errors.size() + 1) * 1'000'000'000;
+                errors.push_back((m_owner.m_clock.nsecsElapsed() - due) / 1000);
+                tick();
+            });
+        }
+        void stop() override { m_inner->stop(); }
+        bool isActive() const override { return m_inner->isActive(); }
+
+    private:
+        std::unique_ptr<PeriodicTimer> m_inner;
+        MeasuredTimers& m_owner;
+    };
+
+    QElapsedTimer& m_clock;
+    QtTimerPort m_qt;
+};
+
 class SilentSound final : public SoundPort {
 public:
     void playSound(const std::optional<std::string>&, std::uint32_t) override {}
@@ -60,7 +104,7 @@ public:
 class SilentMessages final : public MessageBoxPort {
 public:
     void plainMessage(const std::string&, MessageType) override {}
-    void messageD(const std::string&, MessageType) override {}
+    void skinnedMessage(const std::string&, MessageType) override {}
 };
 
 } // namespace
@@ -72,34 +116,29 @@ int main(int argc, char** argv) {
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 600;
 
     QElapsedTimer clock;
+    clock.start();
     RecordingPower power(clock);
+    MeasuredTimers timers(clock);
     SilentSound sound;
     SilentMessages messages;
     AlertSettings alerts;
-    alerts.setWarn(false);
+    alerts.setWarningEnabled(false);
     PowerActions actions(power, messages);
-    Scheduler scheduler(actions, sound, alerts);
+    Scheduler scheduler(actions, sound, alerts, timers);
     GeneralSettings general;
     TickCount ticks;
-    TForm1 form(TForm1::Parts{scheduler, general, messages, ticks});
-
-    std::vector<qint64> tickErrorsUs;
-    QObject::connect(&form.Timer1(), &QTimer::timeout, &form, [&] {
-        const qint64 due = static_cast<qint64>(tickErrorsUs.size() + 1) * 1'000'000'000;
-        tickErrorsUs.push_back((clock.nsecsElapsed() - due) / 1000);
-    });
+    MainWindow form(MainWindow::Parts{scheduler, general, messages, ticks});
 
     scheduler.state() = SchedulerState{};
-    scheduler.state().hours_left = static_cast<std::uint16_t>(seconds / 3600);
-    scheduler.state().minutes_left = static_cast<std::int8_t>(seconds / 60 % 60);
-    scheduler.state().seconds_left = static_cast<std::int8_t>(seconds % 60);
-    clock.start();
-    form.Timer1().start();
-    scheduler.start_countdown(StartFrom::Button);
+    scheduler.state().hoursLeft = static_cast<std::uint16_t>(seconds / 3600);
+    scheduler.state().minutesLeft = static_cast<std::int8_t>(seconds / 60 % 60);
+    scheduler.state().secondsLeft = static_cast<std::int8_t>(seconds % 60);
+    scheduler.startCountdown(StartFrom::Button);
     std::printf("countdown of %d s running...\n", seconds);
     app.exec();
 
-    const qint64 dueAction = static_cast<qint64>(seconds + 1) * 1'000'000'000;
+    const std::vector<qint64>& tickErrorsUs = timers.tickErrorsUs;
+    const qint64 dueAction = timers.startedAtNs + static_cast<qint64>(seconds + 1) * 1'000'000'000;
     std::vector<qint64> sorted = tickErrorsUs;
     std::sort(sorted.begin(), sorted.end());
     const auto percentile = [&](double p) {

@@ -1,4 +1,4 @@
-// save_settings and load_settings on a real file (every write replaced atomically and
+// saveSettings and loadSettings on a real file (every write replaced atomically and
 // fsync'ed) and in memory (the engine alone).
 #include "CrashGeneration.h"
 #include "FakeFileSystem.h"
@@ -16,7 +16,7 @@ void saveChanged(benchmark::State& state, FileSystemPort& files, const std::stri
     long generation = 0;
     for (auto _ : state) {
         applyGeneration(window, ++generation);
-        if (!window.settings.save_settings())
+        if (!window.settings.saveSettings())
             state.SkipWithError("save failed");
     }
 }
@@ -25,9 +25,9 @@ void saveChanged(benchmark::State& state, FileSystemPort& files, const std::stri
 void saveUnchanged(benchmark::State& state, FileSystemPort& files, const std::string& dir) {
     SettingsParts window(files, dir);
     applyGeneration(window, 7);
-    window.settings.save_settings();
+    window.settings.saveSettings();
     for (auto _ : state) {
-        if (!window.settings.save_settings())
+        if (!window.settings.saveSettings())
             state.SkipWithError("save failed");
     }
 }
@@ -35,11 +35,11 @@ void saveUnchanged(benchmark::State& state, FileSystemPort& files, const std::st
 void load(benchmark::State& state, FileSystemPort& files, const std::string& dir) {
     SettingsParts writer(files, dir);
     applyGeneration(writer, 7);
-    writer.settings.save_settings();
-    writer.settings.bsSkinButton1Click();
+    writer.settings.saveSettings();
+    writer.settings.saveDefaultAction();
     SettingsParts window(files, dir);
     for (auto _ : state) {
-        if (!window.settings.load_settings())
+        if (!window.settings.loadSettings())
             state.SkipWithError("load failed");
     }
 }

@@ -12,6 +12,7 @@
 #include "ClockPort.h"
 #include "MessageBoxPort.h"
 #include "OnlineState.h"
+#include "QtTimerPort.h"
 #include "SystemTimePage.h"
 
 #include <QApplication>
@@ -48,13 +49,13 @@ private:
 
 class AlwaysOnline final : public OnlineState {
 public:
-    bool Online() const override { return true; }
+    bool isOnline() const override { return true; }
 };
 
 class NoBoxes final : public MessageBoxPort {
 public:
     void plainMessage(const std::string&, MessageType) override {}
-    void messageD(const std::string&, MessageType) override {}
+    void skinnedMessage(const std::string&, MessageType) override {}
 };
 
 bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
@@ -89,10 +90,11 @@ int main(int argc, char** argv) {
     ReadOnlyClock clock;
     AlwaysOnline online;
     NoBoxes boxes;
-    SystemTimePage page(clock, online, boxes);
+    QtTimerPort timers;
+    SystemTimePage page(clock, online, boxes, timers);
     page.resize(SystemTimePage::kWidth, SystemTimePage::kHeight);
     page.show();
-    page.bsSkinTabSheet10Enter();
+    page.syncPageEntered();
     auto* error = page.findChild<QLineEdit*>(QStringLiteral("edtError"));
     auto* rtt = page.findChild<QLineEdit*>(QStringLiteral("edtRTT"));
     page.findChild<QComboBox*>(QStringLiteral("cbServers"))

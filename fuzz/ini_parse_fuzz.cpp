@@ -41,10 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& name : kNames) {
         const std::string value = ini.readString(name[0], name[1], "dflt");
         check(value.size() <= kelvane::IniFile::kMaxValueLength);
-        const auto number = kelvane::parse_ini_integer(value);
+        const auto number = kelvane::parseIniInteger(value);
         check(ini.readInteger(name[0], name[1], 12345) == number.value_or(12345) ||
               (!number && value == "dflt"));
-        kelvane::parse_colour_text(value);
+        kelvane::parseColourText(value);
     }
     // Names out of the input itself: the first line's text as a section, the second as a key.
     const auto firstBreak = bytes.find('\n');

@@ -18,8 +18,8 @@ struct Rig {
     Rig() {
         view.sync = &sync;
         view.ticked = true;
-        view.selectServersEntry(1);
-        sync.Timer2Timer();
+        view.selectServerEntry(1);
+        sync.pageTick();
     }
     testing::FakeView view;
     testing::FakeSocket socket;
@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     rig.view.ticked = true;
     rig.socket.deliverFromServer(std::vector<std::uint8_t>(data, data + size));
-    rig.sync.Timer2Timer();
+    rig.sync.pageTick();
     rig.socket.sent.clear();
     rig.view.statusHistory.clear();
     rig.clock.setCalls.clear();

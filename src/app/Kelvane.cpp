@@ -1,15 +1,15 @@
 #include "Kelvane.h"
 
 #include "AboutPage.h"
+#include "AlertWindow.h"
 #include "AlertsPage.h"
 #include "Backend.h"
 #include "GeneralSettingsPage.h"
+#include "MainWindow.h"
 #include "OnlineDetector.h"
 #include "SettingsFile.h"
-#include "ShutSettingsPage.h"
+#include "ShutDownSettingsPage.h"
 #include "SystemTimePage.h"
-#include "TForm1.h"
-#include "alerter.h"
 
 #include <QFileInfo>
 
@@ -18,10 +18,10 @@ namespace kelvane {
 Kelvane::Kelvane(Backend& backend, QString executablePath)
     : m_backend(backend)
     , m_executablePath(std::move(executablePath))
-    , m_messages([this] { return static_cast<QWidget*>(m_form.get()); })
-    , m_fileDialog([this] { return static_cast<QWidget*>(m_form.get()); })
+    , m_messages([this] { return static_cast<QWidget*>(m_mainWindow.get()); })
+    , m_fileDialog([this] { return static_cast<QWidget*>(m_mainWindow.get()); })
     , m_power(backend.power(), m_messages)
-    , m_scheduler(m_power, backend.sound(), m_alerts)
+    , m_scheduler(m_power, backend.sound(), m_alerts, backend.timers())
     , m_warnings(backend.sound(), backend.speech(), m_messages, m_fileDialog, m_alerts,
                  m_scheduler) {
     m_scheduler.setWarnings(&m_warnings);
@@ -31,9 +31,9 @@ Kelvane::Kelvane(Backend& backend, QString executablePath)
 
 Kelvane::~Kelvane() {
     m_warnings.setAlertWindow(nullptr);
-    m_alert.reset();
+    m_alertWindow.reset();
     m_settings.reset();
-    m_form.reset();
+    m_mainWindow.reset();
     m_detector.reset();
 }
 
@@ -42,56 +42,60 @@ void Kelvane::setApplicationTitle(const QString& title) {
 }
 
 void Kelvane::createMainWindow() {
-    m_detector = std::make_unique<OnlineDetector>(m_backend.hosts(), m_backend.remoteAccess());
-    m_form = std::make_unique<TForm1>(
-        TForm1::Parts{m_scheduler, m_general, m_messages, m_backend.tickCount()});
+    m_detector = std::make_unique<OnlineDetector>(m_backend.hosts(), m_backend.remoteAccess(),
+                                                  m_backend.timers(), m_lookups);
+    m_mainWindow = std::make_unique<MainWindow>(
+        MainWindow::Parts{m_scheduler, m_general, m_messages, m_backend.tickCount()});
     auto* alerts = new AlertsPage(m_alerts, m_warnings);
-    m_form->installPage(QStringLiteral("alerts"), alerts);
+    m_mainWindow->installPage(QStringLiteral("alerts"), alerts);
     // The synchroniser's creation sets its countdown to 30.
-    auto* systime = new SystemTimePage(m_backend.clock(), m_detector->detector(), m_messages);
-    m_form->installPage(QStringLiteral("systime"), systime);
-    QWidget* systimeSheet = m_form->page(QStringLiteral("systime"));
-    QObject::connect(m_form.get(), &TForm1::pageEntered, systime,
+    auto* systime =
+        new SystemTimePage(m_backend.clock(), *m_detector, m_messages, m_backend.timers());
+    m_mainWindow->installPage(QStringLiteral("systime"), systime);
+    QWidget* systimeSheet = m_mainWindow->page(QStringLiteral("systime"));
+    QObject::connect(m_mainWindow.get(), &MainWindow::pageEntered, systime,
                      [systime, systimeSheet](QWidget* page) {
                          if (page == systimeSheet)
-                             systime->bsSkinTabSheet10Enter();
+                             systime->syncPageEntered();
                      });
-    m_form->installPage(QStringLiteral("about"), new AboutPage(m_form->imageList()));
+    m_mainWindow->installPage(QStringLiteral("about"), new AboutPage(m_mainWindow->imageList()));
 
     const std::string exePath = m_executablePath.toStdString();
     const std::string exeDir = QFileInfo(m_executablePath).absolutePath().toStdString() + "/";
     m_settings = std::make_unique<SettingsFile>(
         SettingsFile::Parts{m_backend.files(), m_messages, m_backend.autostart(), m_scheduler,
-                            m_alerts, m_general, *m_form, m_skins, *m_form},
+                            m_alerts, m_general, *m_mainWindow, m_skins,
+                            m_mainWindow->effectLabels()},
         exeDir, exePath);
 
-    m_form->installPage(QStringLiteral("general"), new GeneralSettingsPage(m_general, *m_settings));
+    m_mainWindow->installPage(QStringLiteral("general"),
+                              new GeneralSettingsPage(m_general, *m_settings));
 
-    QObject::connect(alerts, &AlertsPage::saveSettingsClicked, m_form.get(),
-                     [this] { m_settings->ElPopupButton2Click(); });
-    ShutSettingsPage* shutSettings = m_form->shutSettingsPage();
-    QObject::connect(shutSettings, &ShutSettingsPage::saveActionClicked, m_form.get(),
-                     [this] { m_settings->bsSkinButton1Click(); });
-    QObject::connect(shutSettings, &ShutSettingsPage::saveTimeClicked, m_form.get(),
-                     [this] { m_settings->bsSkinButton2Click(); });
-    m_form->setCloseHandler([this] { FormClose(); });
-    FormCreate();
+    QObject::connect(alerts, &AlertsPage::saveSettingsClicked, m_mainWindow.get(),
+                     [this] { m_settings->saveAlertSettings(); });
+    ShutDownSettingsPage* shutDownSettings = m_mainWindow->shutDownSettingsPage();
+    QObject::connect(shutDownSettings, &ShutDownSettingsPage::saveActionClicked, m_mainWindow.get(),
+                     [this] { m_settings->saveDefaultAction(); });
+    QObject::connect(shutDownSettings, &ShutDownSettingsPage::saveTimeClicked, m_mainWindow.get(),
+                     [this] { m_settings->saveDefaultTime(); });
+    m_mainWindow->setCloseHandler([this] { runCloseSteps(); });
+    runCreationSteps();
 }
 
-void Kelvane::FormCreate() {
-    m_form->showTrayIcon();
+void Kelvane::runCreationSteps() {
+    m_mainWindow->showTrayIcon();
     m_scheduler.resetFromMinuteAtCreation();
-    m_settings->FormCreate();
+    m_settings->loadAtStartup();
     m_scheduler.alignActionWithCheckedRadio();
 }
 
-void Kelvane::FormClose() {
-    m_settings->FormClose();
+void Kelvane::runCloseSteps() {
+    m_settings->syncAutostartAtClose();
 }
 
 void Kelvane::createAlertWindow() {
-    m_alert = std::make_unique<TForm3>(m_warnings, m_form.get());
-    m_warnings.setAlertWindow(m_alert.get());
+    m_alertWindow = std::make_unique<AlertWindow>(m_warnings, m_mainWindow.get());
+    m_warnings.setAlertWindow(m_alertWindow.get());
 }
 
 } // namespace kelvane

@@ -7,6 +7,7 @@
 #include "QtMessageBoxes.h"
 #include "Scheduler.h"
 #include "SkinLoader.h"
+#include "ThreadRunner.h"
 #include "Warnings.h"
 
 #include <QString>
@@ -14,11 +15,11 @@
 
 namespace kelvane {
 
+class AlertWindow;
 class Backend;
+class MainWindow;
 class OnlineDetector;
 class SettingsFile;
-class TForm1;
-class TForm3;
 
 // Until a skin engine exists the built-in look is the only skin: a saved skin is never
 // loaded and the settings keep it as stored.
@@ -27,8 +28,8 @@ public:
     bool loadCompressedSkin(const std::string& /*path*/) override { return false; }
 };
 
-// The program's objects, wired once: the main window `TForm1` with everything it owns,
-// and the alert window `TForm3`. The start-up sequence (main) creates them in its order.
+// The program's objects, wired once: the main window with everything it owns, and the alert
+// window. The start-up sequence (main) creates them in its order.
 class Kelvane final {
 public:
     Kelvane(Backend& backend, QString executablePath);
@@ -39,17 +40,17 @@ public:
     // The text of the program's taskbar entry.
     void setApplicationTitle(const QString& title);
 
-    // Creates the main window and runs its creation steps (`FormCreate`).
+    // Creates the main window and runs its creation steps.
     void createMainWindow();
     // Creates the alert window, hidden; it centres on the main window.
     void createAlertWindow();
 
-    TForm1& mainWindow() { return *m_form; }
+    MainWindow& mainWindow() { return *m_mainWindow; }
     Scheduler& scheduler() { return m_scheduler; }
 
 private:
-    void FormCreate();
-    void FormClose();
+    void runCreationSteps();
+    void runCloseSteps();
 
     Backend& m_backend;
     QString m_executablePath;
@@ -61,10 +62,13 @@ private:
     Scheduler m_scheduler;
     Warnings m_warnings;
     BuiltInSkinOnly m_skins;
+    // The detector's lookups run here; declared before the detector, so the runner outlives
+    // it and waits for a lookup still running.
+    ThreadRunner m_lookups;
     std::unique_ptr<OnlineDetector> m_detector;
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<MainWindow> m_mainWindow;
     std::unique_ptr<SettingsFile> m_settings;
-    std::unique_ptr<TForm3> m_alert;
+    std::unique_ptr<AlertWindow> m_alertWindow;
 };
 
 } // namespace kelvane

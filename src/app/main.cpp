@@ -3,17 +3,17 @@
 #include "Backend.h"
 #include "Kelvane.h"
 #include "KelvaneApplication.h"
+#include "MainWindow.h"
 #include "Scheduler.h"
-#include "TForm1.h"
-#include "splash.h"
+#include "SplashWindow.h"
 
 int main(int argc, char** argv) {
     kelvane::KelvaneApplication app(argc, argv);
     const auto backend = kelvane::createBackend();
 
-    kelvane::TForm2 splash;
+    kelvane::SplashWindow splash;
     splash.showAndPaint();
-    splash.processMessagesWhileTimer1Enabled();
+    splash.waitUntilHidden();
 
     kelvane::Kelvane program(*backend, QCoreApplication::applicationFilePath());
     program.setApplicationTitle(QString::fromLatin1(kelvane::kStoppedTitle));

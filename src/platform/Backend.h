@@ -13,6 +13,7 @@ class RemoteAccessPort;
 class SoundPort;
 class SpeechPort;
 class TickCountPort;
+class TimerPort;
 
 // The host's adapters of every port, made once at start-up by the backend CMake picked.
 class Backend {
@@ -25,6 +26,7 @@ public:
     virtual FileSystemPort& files() = 0;
     virtual ClockPort& clock() = 0;
     virtual TickCountPort& tickCount() = 0;
+    virtual TimerPort& timers() = 0;
     virtual HostLookupPort& hosts() = 0;
     // nullptr where the system keeps no remote-access flag.
     virtual RemoteAccessPort* remoteAccess() = 0;

@@ -20,7 +20,7 @@ public:
     virtual void plainMessage(const std::string& text, MessageType type) = 0;
 
     // `MessageD`: the main window's skinned box, captioned after the type.
-    virtual void messageD(const std::string& text, MessageType type) = 0;
+    virtual void skinnedMessage(const std::string& text, MessageType type) = 0;
 };
 
 } // namespace kelvane

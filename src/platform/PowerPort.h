@@ -6,6 +6,17 @@
 
 namespace kelvane {
 
+// Flags of ExitWindowsEx, the exit requests of PowerPort::exitWindows.
+namespace ewx {
+constexpr std::uint32_t LOGOFF = 0;
+constexpr std::uint32_t SHUTDOWN = 1;
+constexpr std::uint32_t REBOOT = 2;
+constexpr std::uint32_t POWEROFF = 8;
+} // namespace ewx
+
+// The reason the program gives with every exit request (a planned reconfiguration).
+constexpr std::uint32_t kShutdownReasonMinorReconfig = 4;
+
 // The system's stand-by entry (SetSuspendState). Arguments are 32-bit booleans: true is
 // all bits set, false is 0. Returns non-zero when the call was made and succeeded; on
 // hosts where the call completes later, non-zero means it was handed to the system.

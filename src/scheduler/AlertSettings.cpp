@@ -3,14 +3,14 @@
 namespace kelvane {
 
 AlertSettings::AlertSettings()
-    : m_secWarn(1, 59, 20) {
-    m_secWarn.setChangeHandler([this] { changed(); });
+    : m_leadTime(1, 59, 20) {
+    m_leadTime.setChangeHandler([this] { changed(); });
 }
 
-void AlertSettings::setWarn(bool warn) {
-    if (warn == m_warn)
+void AlertSettings::setWarningEnabled(bool enabled) {
+    if (enabled == m_warningEnabled)
         return;
-    m_warn = warn;
+    m_warningEnabled = enabled;
     changed();
 }
 
@@ -21,17 +21,17 @@ void AlertSettings::setKind(AlertKind kind) {
     changed();
 }
 
-void AlertSettings::setAudiofile(const std::string& name) {
-    if (name == m_audiofile)
+void AlertSettings::setAudioFile(const std::string& name) {
+    if (name == m_audioFile)
         return;
-    m_audiofile = name;
+    m_audioFile = name;
     changed();
 }
 
-void AlertSettings::setLoop(bool loop) {
-    if (loop == m_loop)
+void AlertSettings::setLoopSound(bool loop) {
+    if (loop == m_loopSound)
         return;
-    m_loop = loop;
+    m_loopSound = loop;
     changed();
 }
 

@@ -17,24 +17,24 @@ public:
     AlertSettings(const AlertSettings&) = delete;
     AlertSettings& operator=(const AlertSettings&) = delete;
 
-    // `warn`: the check box in the caption of "Warn me before ShutDown".
-    bool warn() const { return m_warn; }
-    void setWarn(bool warn);
+    // The check box in the caption of "Warn me before ShutDown".
+    bool warningEnabled() const { return m_warningEnabled; }
+    void setWarningEnabled(bool enabled);
 
     AlertKind kind() const { return m_kind; }
     void setKind(AlertKind kind);
 
-    // `sec_warn`: the lead time L, 1 to 59, typing allowed.
-    SpinEditModel& sec_warn() { return m_secWarn; }
-    const SpinEditModel& sec_warn() const { return m_secWarn; }
+    // The lead time in seconds, 1 to 59, typing allowed.
+    SpinEditModel& leadTime() { return m_leadTime; }
+    const SpinEditModel& leadTime() const { return m_leadTime; }
 
-    // `audiofile`: the WAV file's full name.
-    const std::string& audiofile() const { return m_audiofile; }
-    void setAudiofile(const std::string& name);
+    // The WAV file's full name.
+    const std::string& audioFile() const { return m_audioFile; }
+    void setAudioFile(const std::string& name);
 
-    // `loop`: "Loop sound (repeat until stoped)".
-    bool loop() const { return m_loop; }
-    void setLoop(bool loop);
+    // "Loop sound (repeat until stoped)".
+    bool loopSound() const { return m_loopSound; }
+    void setLoopSound(bool loop);
 
     // Told after any of the choices changed, from the user or from code.
     void setObserver(std::function<void()> observer) { m_observer = std::move(observer); }
@@ -42,11 +42,11 @@ public:
 private:
     void changed();
 
-    bool m_warn = true;
+    bool m_warningEnabled = true;
     AlertKind m_kind = AlertKind::Visual;
-    SpinEditModel m_secWarn;
-    std::string m_audiofile;
-    bool m_loop = false;
+    SpinEditModel m_leadTime;
+    std::string m_audioFile;
+    bool m_loopSound = false;
     std::function<void()> m_observer;
 };
 

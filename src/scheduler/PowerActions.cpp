@@ -5,7 +5,7 @@
 
 namespace kelvane {
 
-SuspendEntry* cached_suspend_entry = nullptr;
+SuspendEntry* cachedSuspendEntry = nullptr;
 
 namespace {
 
@@ -29,25 +29,24 @@ PowerActions::PowerActions(PowerPort& power, MessageBoxPort& messages)
     });
 }
 
-std::uint16_t PowerActions::os_platform() {
+std::uint16_t PowerActions::osPlatform() {
     return static_cast<std::uint16_t>(m_power.platformId() & 0xFFFFu);
 }
 
-bool PowerActions::enable_shutdown_privilege(std::uint16_t flags) {
+bool PowerActions::enableShutdownPrivilege(std::uint32_t flags) {
     return m_power.enableShutdownPrivilege(flags);
 }
 
-void PowerActions::exit_windows(std::uint16_t flags) {
-    const std::uint32_t wideFlags = flags;
-    if (os_platform() == 2) {
-        if (!enable_shutdown_privilege(flags)) {
+void PowerActions::exitWindows(std::uint32_t flags) {
+    if (osPlatform() == 2) {
+        if (!enableShutdownPrivilege(flags)) {
             m_messages.plainMessage("Unable to modify security rights for shutdown privileges.",
                                     MessageType::Error);
             return;
         }
-        m_power.exitWindows(wideFlags, SHTDN_REASON_MINOR_RECONFIG);
-    } else if (os_platform() == 1) {
-        m_power.exitWindows(wideFlags, SHTDN_REASON_MINOR_RECONFIG);
+        m_power.exitWindows(flags, kShutdownReasonMinorReconfig);
+    } else if (osPlatform() == 1) {
+        m_power.exitWindows(flags, kShutdownReasonMinorReconfig);
     } else {
         m_messages.plainMessage("Sorry... this program is for Win 9X/ME/2K/XP only !\r"
                                 "This will not work on other OS !",
@@ -55,13 +54,13 @@ void PowerActions::exit_windows(std::uint16_t flags) {
     }
 }
 
-bool PowerActions::set_suspend_state(bool hibernate, bool forceCritical, bool disableWakeEvent) {
-    if (cached_suspend_entry == nullptr)
-        cached_suspend_entry = m_power.lookupSuspendEntry("POWRPROF.dll", "SetSuspendState");
-    if (cached_suspend_entry == nullptr)
+bool PowerActions::setSuspendState(bool hibernate, bool forceCritical, bool disableWakeEvent) {
+    if (cachedSuspendEntry == nullptr)
+        cachedSuspendEntry = m_power.lookupSuspendEntry("POWRPROF.dll", "SetSuspendState");
+    if (cachedSuspendEntry == nullptr)
         return false;
-    return cached_suspend_entry->call(win32Bool(hibernate), win32Bool(forceCritical),
-                                      win32Bool(disableWakeEvent)) != 0;
+    return cachedSuspendEntry->call(win32Bool(hibernate), win32Bool(forceCritical),
+                                    win32Bool(disableWakeEvent)) != 0;
 }
 
 } // namespace kelvane

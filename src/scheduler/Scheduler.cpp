@@ -2,7 +2,9 @@
 
 #include "AlertSettings.h"
 #include "PowerActions.h"
+#include "PowerPort.h"
 #include "SoundPort.h"
+#include "TimerPort.h"
 
 namespace kelvane {
 
@@ -19,8 +21,8 @@ void setTextToZeroAndValue(SpinEditModel& edit) {
     edit.setText("0" + std::to_string(edit.value()));
 }
 
-std::string alertLine(const std::string& act, int seconds) {
-    return "Your computer will " + act + " in  " + std::to_string(seconds) + " seconds";
+std::string alertLine(const std::string& action, int seconds) {
+    return "Your computer will " + action + " in  " + std::to_string(seconds) + " seconds";
 }
 
 // Decides nothing if a second tick would start inside a box the first one opened.
@@ -40,29 +42,52 @@ private:
 
 } // namespace
 
-Scheduler::Scheduler(PowerActions& power, SoundPort& sound, const AlertSettings& alerts)
+Scheduler::Scheduler(PowerActions& power, SoundPort& sound, const AlertSettings& alerts,
+                     TimerPort& timers)
     : m_power(power)
     , m_sound(sound)
     , m_alerts(alerts)
-    , m_hour(0, 900, 0)
-    , m_minute(1, 60, 5) {
-    m_hour.setChangeHandler([this] { HourChange(); });
-    m_minute.setChangeHandler([this] { minuteChange(); });
+    , m_tickTimer(timers.createTimer())
+    , m_hours(0, 900, 0)
+    , m_minutes(1, 60, 5) {
+    m_hours.setChangeHandler([this] { hoursChanged(); });
+    m_minutes.setChangeHandler([this] { minutesChanged(); });
+    m_tickTimer->start(kTickMs, [this] { tick(); });
+}
+
+Scheduler::~Scheduler() = default;
+
+void Scheduler::setView(SchedulerView* view) {
+    m_view = view;
+    if (m_view == nullptr)
+        return;
+    m_view->showCountdown(m_countdown);
+    m_view->showActionCaption(m_actionCaption);
+    m_view->showTimeGroupCaption(m_timeGroupCaption);
+    m_view->showTrayHint(m_trayHint);
+    m_view->showApplicationTitle(m_applicationTitle);
+    m_view->showWindowCaption(m_windowCaption);
+    m_view->showCheckedAction(m_checked);
+}
+
+bool Scheduler::isTicking() const {
+    return m_tickTimer->isActive();
 }
 
 void Scheduler::checkAction(PowerAction action) {
     if (action == m_checked)
         return;
     m_checked = action;
-    notify(SchedulerOutput::CheckedAction);
+    if (m_view)
+        m_view->showCheckedAction(action);
     actionClicked(action);
 }
 
 void Scheduler::setApplicationTitle(const std::string& title) {
-    setText(m_applicationTitle, title, SchedulerOutput::ApplicationTitle);
+    setText(m_applicationTitle, title, &SchedulerView::showApplicationTitle);
 }
 
-void Scheduler::Timer1Timer() {
+void Scheduler::tick() {
     // A box or a spoken sentence inside a tick keeps the event loop running; the ticks
     // that fall due meanwhile are dropped, not nested and not made up.
     if (m_inTick || (m_tickHold && m_tickHold()))
@@ -71,32 +96,31 @@ void Scheduler::Timer1Timer() {
     if (m_state.running != 1)
         return;
     warnIfLeadTime();
-    if (m_state.seconds_left != 0) {
-        --m_state.seconds_left;
+    if (m_state.secondsLeft != 0) {
+        --m_state.secondsLeft;
         showCountdown();
         if (m_warnings && m_warnings->alertWindowShowing())
-            m_warnings->setAlertLine(alertLine(m_act, m_state.seconds_left));
-    } else if (m_state.minutes_left != 0) {
-        m_state.seconds_left = 59;
-        --m_state.minutes_left;
+            m_warnings->setAlertLine(alertLine(m_actionCaption, m_state.secondsLeft));
+    } else if (m_state.minutesLeft != 0) {
+        m_state.secondsLeft = 59;
+        --m_state.minutesLeft;
         showCountdown();
-    } else if (m_state.hours_left != 0) {
-        m_state.seconds_left = 59;
-        m_state.minutes_left = 59;
-        --m_state.hours_left;
+    } else if (m_state.hoursLeft != 0) {
+        m_state.secondsLeft = 59;
+        m_state.minutesLeft = 59;
+        --m_state.hoursLeft;
         showCountdown();
     } else {
-        fire_action();
+        fireAction();
     }
 }
 
 void Scheduler::warnIfLeadTime() {
-    if (!m_alerts.warn() || m_warnings == nullptr)
+    if (!m_alerts.warningEnabled() || m_warnings == nullptr)
         return;
     // A lead time that is not a whole number (cleared by the user) warns never.
-    const auto lead = m_alerts.sec_warn().textAsInt();
-    if (!lead || m_state.hours_left != 0 || m_state.minutes_left != 0 ||
-        m_state.seconds_left != *lead)
+    const auto lead = m_alerts.leadTime().textAsInt();
+    if (!lead || m_state.hoursLeft != 0 || m_state.minutesLeft != 0 || m_state.secondsLeft != *lead)
         return;
     const AlertKind kind = m_alerts.kind();
     if (kind == AlertKind::Visual || kind == AlertKind::VisualAndAudio)
@@ -108,169 +132,156 @@ void Scheduler::warnIfLeadTime() {
 }
 
 void Scheduler::showCountdown() {
-    setText(m_time, countdown_text(m_state), SchedulerOutput::TimeLabel);
-    setText(m_trayHint, m_time, SchedulerOutput::TrayHint);
-    setText(m_applicationTitle, ActionWord + ": " + m_time, SchedulerOutput::ApplicationTitle);
-    setText(m_windowCaption, "Time until " + m_act + ": " + m_time, SchedulerOutput::WindowCaption);
+    setText(m_countdown, formatCountdown(m_state), &SchedulerView::showCountdown);
+    setText(m_trayHint, m_countdown, &SchedulerView::showTrayHint);
+    setText(m_applicationTitle, actionWord() + ": " + m_countdown,
+            &SchedulerView::showApplicationTitle);
+    setText(m_windowCaption, "Time until " + m_actionCaption + ": " + m_countdown,
+            &SchedulerView::showWindowCaption);
 }
 
-void Scheduler::start_countdown(StartFrom from) {
+void Scheduler::startCountdown(StartFrom from) {
     if (from == StartFrom::Button)
         m_sound.playSound(std::nullopt, snd::ASYNC);
-    setTickTimerEnabled(true);
+    if (!m_tickTimer->isActive())
+        m_tickTimer->start(kTickMs, [this] { tick(); });
     m_state.running = 1;
     if (from == StartFrom::Tray && m_view)
         m_view->showMainPageIfSettingsShowing();
 }
 
-void Scheduler::pause_countdown() {
-    setText(m_windowCaption, kStoppedCaption, SchedulerOutput::WindowCaption);
+void Scheduler::pauseCountdown() {
+    setText(m_windowCaption, kStoppedCaption, &SchedulerView::showWindowCaption);
     m_state.running = 0;
-    setText(m_time, kTimerStopped, SchedulerOutput::TimeLabel);
+    setText(m_countdown, kTimerStopped, &SchedulerView::showCountdown);
 }
 
-void Scheduler::cancel_countdown() {
-    setText(m_windowCaption, kStoppedCaption, SchedulerOutput::WindowCaption);
+void Scheduler::cancelCountdown() {
+    setText(m_windowCaption, kStoppedCaption, &SchedulerView::showWindowCaption);
     m_state.running = 0;
     m_sound.playSound(std::nullopt, snd::ASYNC);
-    setText(m_time, kTimerStopped, SchedulerOutput::TimeLabel);
+    setText(m_countdown, kTimerStopped, &SchedulerView::showCountdown);
     reloadTimeFromControls();
-    setText(m_applicationTitle, kStoppedTitle, SchedulerOutput::ApplicationTitle);
+    setText(m_applicationTitle, kStoppedTitle, &SchedulerView::showApplicationTitle);
 }
 
-void Scheduler::fire_action() {
-    setTickTimerEnabled(false);
+void Scheduler::fireAction() {
+    m_tickTimer->stop();
     m_state.running = 0;
-    setText(m_time, kTimerStopped, SchedulerOutput::TimeLabel);
+    setText(m_countdown, kTimerStopped, &SchedulerView::showCountdown);
     reloadTimeFromControls();
-    for (const ActionRow& row : actionRows()) {
-        if (row.action == m_checked)
-            ActionWord = row.word;
+    m_chosen = &actionRow(m_checked);
+    if (m_chosen->suspends) {
+        m_power.setSuspendState(false, false, false);
+        return;
     }
-    if (ActionWord == "shutdown") {
-        m_power.exit_windows(ewx::SHUTDOWN + ewx::POWEROFF);
-    } else if (ActionWord == "reboot") {
-        m_power.exit_windows(ewx::REBOOT);
-    } else if (ActionWord == "logoff") {
-        m_power.exit_windows(ewx::LOGOFF);
+    m_power.exitWindows(m_chosen->exitFlags);
+    if (m_chosen->action == PowerAction::LogOff) {
         if (m_view)
             m_view->closeMainWindow();
         if (m_warnings)
             m_warnings->closeAlertWindow();
-    } else if (ActionWord == "standby") {
-        m_power.set_suspend_state(false, false, false);
     }
 }
 
 void Scheduler::reloadTimeFromControls() {
-    m_state.hours_left = static_cast<std::uint16_t>(m_hour.value());
-    m_state.minutes_left = static_cast<std::int8_t>(m_minute.value());
-    m_state.seconds_left = 0;
+    m_state.hoursLeft = static_cast<std::uint16_t>(m_hours.value());
+    m_state.minutesLeft = static_cast<std::int8_t>(m_minutes.value());
+    m_state.secondsLeft = 0;
 }
 
-void Scheduler::HourChange() {
-    m_state.seconds_left = 0;
-    m_minute.setMinimum(m_hour.value() > 0 ? 0 : 1);
-    if (m_minute.value() == 0 && m_hour.value() == 0)
-        m_minute.setValue(1);
-    if (m_hour.text().empty())
-        m_hour.setValue(0);
-    m_state.hours_left = static_cast<std::uint16_t>(m_hour.value());
-    m_state.minutes_left = static_cast<std::int8_t>(m_minute.value());
-    putZeroInFront(m_hour);
+void Scheduler::hoursChanged() {
+    m_state.secondsLeft = 0;
+    m_minutes.setMinimum(m_hours.value() > 0 ? 0 : 1);
+    if (m_minutes.value() == 0 && m_hours.value() == 0)
+        m_minutes.setValue(1);
+    if (m_hours.text().empty())
+        m_hours.setValue(0);
+    m_state.hoursLeft = static_cast<std::uint16_t>(m_hours.value());
+    m_state.minutesLeft = static_cast<std::int8_t>(m_minutes.value());
+    putZeroInFront(m_hours);
 }
 
-void Scheduler::minuteChange() {
-    if (m_minute.value() > 59) {
-        m_hour.setValue(m_hour.value() + 1);
-        m_minute.setValue(m_minute.value() - 60);
+void Scheduler::minutesChanged() {
+    if (m_minutes.value() > 59) {
+        m_hours.setValue(m_hours.value() + 1);
+        m_minutes.setValue(m_minutes.value() - 60);
     }
-    if (m_hour.value() == 0 && m_minute.value() == 0) {
-        m_minute.setMinimum(1);
-        m_minute.setValue(1);
-    } else if (m_hour.value() > 0 && m_minute.value() == 0) {
-        m_minute.setMinimum(0);
+    if (m_hours.value() == 0 && m_minutes.value() == 0) {
+        m_minutes.setMinimum(1);
+        m_minutes.setValue(1);
+    } else if (m_hours.value() > 0 && m_minutes.value() == 0) {
+        m_minutes.setMinimum(0);
     }
-    if (m_minute.text().empty())
-        m_minute.setValue(1);
+    if (m_minutes.text().empty())
+        m_minutes.setValue(1);
     reloadTimeFromControls();
-    putZeroInFront(m_minute);
+    putZeroInFront(m_minutes);
 }
 
-void Scheduler::hourEditExit() {
-    if (m_hour.text().empty())
-        m_hour.setValue(0);
-    if (m_minute.value() == 0 && m_hour.value() == 0)
-        m_minute.setValue(1);
-    if (m_hour.value() < 10)
-        setTextToZeroAndValue(m_hour);
+void Scheduler::hoursEditLeft() {
+    if (m_hours.text().empty())
+        m_hours.setValue(0);
+    if (m_minutes.value() == 0 && m_hours.value() == 0)
+        m_minutes.setValue(1);
+    if (m_hours.value() < 10)
+        setTextToZeroAndValue(m_hours);
 }
 
-void Scheduler::minuteEditExit() {
-    if (m_minute.text().empty())
-        m_minute.setValue(m_hour.value() != 0 ? 0 : 1);
-    if (m_minute.value() == 0 && m_hour.value() == 0)
-        m_minute.setValue(1);
-    if (m_minute.value() < 10)
-        setTextToZeroAndValue(m_minute);
+void Scheduler::minutesEditLeft() {
+    if (m_minutes.text().empty())
+        m_minutes.setValue(m_hours.value() != 0 ? 0 : 1);
+    if (m_minutes.value() == 0 && m_hours.value() == 0)
+        m_minutes.setValue(1);
+    if (m_minutes.value() < 10)
+        setTextToZeroAndValue(m_minutes);
 }
 
 void Scheduler::actionClicked(PowerAction action) {
     const ActionRow& row = actionRow(action);
-    ActionWord = row.word;
-    setText(m_act, row.actCaption, SchedulerOutput::ActCaption);
-    setText(m_timegrp, row.timegrpCaption, SchedulerOutput::TimegrpCaption);
+    m_chosen = &row;
+    setText(m_actionCaption, row.clickedCaption, &SchedulerView::showActionCaption);
+    setText(m_timeGroupCaption, row.timeGroupCaption, &SchedulerView::showTimeGroupCaption);
 }
 
-void Scheduler::ShutSettingsShow() {
-    setText(m_timegrp, "Time before " + m_act, SchedulerOutput::TimegrpCaption);
+void Scheduler::shutDownSettingsShown() {
+    setText(m_timeGroupCaption, "Time before " + m_actionCaption,
+            &SchedulerView::showTimeGroupCaption);
 }
 
-void Scheduler::ShutDown1Click() {
-    m_power.exit_windows(ewx::SHUTDOWN);
+void Scheduler::quickShutDown() {
+    m_power.exitWindows(ewx::SHUTDOWN);
 }
-void Scheduler::Reboot1Click() {
-    m_power.exit_windows(ewx::REBOOT);
+void Scheduler::quickReboot() {
+    m_power.exitWindows(ewx::REBOOT);
 }
-void Scheduler::LogOff1Click() {
-    m_power.exit_windows(ewx::LOGOFF);
+void Scheduler::quickLogOff() {
+    m_power.exitWindows(ewx::LOGOFF);
 }
 
 void Scheduler::resetFromMinuteAtCreation() {
-    m_state.seconds_left = 0;
-    m_state.minutes_left = static_cast<std::int8_t>(m_minute.value());
+    m_state.secondsLeft = 0;
+    m_state.minutesLeft = static_cast<std::int8_t>(m_minutes.value());
 }
 
 void Scheduler::showTimeWithTwoDigits() {
-    if (m_hour.value() < 10)
-        setTextToZeroAndValue(m_hour);
-    if (m_minute.value() < 10)
-        setTextToZeroAndValue(m_minute);
+    if (m_hours.value() < 10)
+        setTextToZeroAndValue(m_hours);
+    if (m_minutes.value() < 10)
+        setTextToZeroAndValue(m_minutes);
 }
 
 void Scheduler::alignActionWithCheckedRadio() {
-    const ActionRow& row = actionRow(m_checked);
-    setText(m_act, row.startupCaption, SchedulerOutput::ActCaption);
-    ActionWord = row.word;
+    m_chosen = &actionRow(m_checked);
+    setText(m_actionCaption, m_chosen->startupCaption, &SchedulerView::showActionCaption);
 }
 
-void Scheduler::setTickTimerEnabled(bool enabled) {
-    if (enabled == m_tickTimerEnabled)
-        return;
-    m_tickTimerEnabled = enabled;
-    notify(SchedulerOutput::TickTimer);
-}
-
-void Scheduler::setText(std::string& field, const std::string& text, SchedulerOutput output) {
+void Scheduler::setText(std::string& field, const std::string& text, ShowText show) {
     if (field == text)
         return;
     field = text;
-    notify(output);
-}
-
-void Scheduler::notify(SchedulerOutput output) {
     if (m_view)
-        m_view->outputChanged(output);
+        (m_view->*show)(field);
 }
 
 } // namespace kelvane

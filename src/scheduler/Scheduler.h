@@ -1,49 +1,46 @@
 #pragma once
 
-#include "ActionWord.h"
+#include "ActionTable.h"
 #include "SchedulerState.h"
 #include "SpinEditModel.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace kelvane {
 
 class AlertSettings;
+class PeriodicTimer;
 class PowerActions;
 class SoundPort;
+class TimerPort;
 
 // What the countdown needs from the warnings. Each call only performs its warning; the
 // tick decides when.
 class WarningHooks {
 public:
     virtual ~WarningHooks() = default;
-    virtual void showAlertWindow() = 0; // shown_by_countdown = 1, then show the window
-    virtual void playAlertSound() = 0;  // play_alert_sound
-    virtual void speakWarning() = 0;    // speak the sentence of ActionWord; returns when spoken
+    virtual void showAlertWindow() = 0; // marks it shown by the countdown, then shows it
+    virtual void playAlertSound() = 0;
+    virtual void speakWarning() = 0; // speaks the chosen action's sentence; returns when spoken
     virtual bool alertWindowShowing() const = 0;
-    virtual void setAlertLine(const std::string& line) = 0; // the window's `sec` label
+    virtual void setAlertLine(const std::string& line) = 0; // the window's live line
     virtual void closeAlertWindow() = 0;
 };
 
-// The texts and states the countdown writes; the window shows them.
-enum class SchedulerOutput {
-    TimeLabel,
-    ActCaption,
-    TimegrpCaption,
-    TrayHint,
-    ApplicationTitle,
-    WindowCaption,
-    CheckedAction,
-    TickTimer,
-};
-
-// The window around the countdown.
+// The window around the countdown. The scheduler tells it every text and state it shows as
+// they change, and all of them once when the view is attached.
 class SchedulerView {
 public:
     virtual ~SchedulerView() = default;
-    // One output changed; read it back from the Scheduler.
-    virtual void outputChanged(SchedulerOutput output) = 0;
+    virtual void showCountdown(const std::string& text) = 0;        // the large time label
+    virtual void showActionCaption(const std::string& text) = 0;    // the large action label
+    virtual void showTimeGroupCaption(const std::string& text) = 0; // around hours and minutes
+    virtual void showTrayHint(const std::string& text) = 0;
+    virtual void showApplicationTitle(const std::string& text) = 0; // the taskbar entry
+    virtual void showWindowCaption(const std::string& text) = 0;
+    virtual void showCheckedAction(PowerAction action) = 0; // the radio of "Choose Action"
     // The tray's Start Timer: bring "Main Timer" forward if "ShutDown Settings" shows.
     virtual void showMainPageIfSettingsShowing() = 0;
     // Close the main window, which ends the program.
@@ -58,92 +55,108 @@ inline constexpr const char* kStoppedTitle = "KLV - Timer Stopped";
 inline constexpr const char* kDesignCaption = "Kelvane PRO v. 0.8 - K.L.V.";
 inline constexpr const char* kStoppedCaption = "Kelvane PRO v.0.8 - K.L.V.";
 
-// The countdown of the main window: its state, the time controls, the action choice and
-// every handler that works on them. One instance, owned by the main window.
+// The countdown of the main window: its state, the time controls, the action choice, the
+// one-second tick timer and every command that works on them. One instance, owned by the
+// program's wiring.
+//
+// The tick timer runs from the scheduler's creation (the main window's); a performed action
+// stops it and the next start command starts it again.
 class Scheduler final {
 public:
-    Scheduler(PowerActions& power, SoundPort& sound, const AlertSettings& alerts);
+    static constexpr std::uint32_t kTickMs = 1000;
+
+    Scheduler(PowerActions& power, SoundPort& sound, const AlertSettings& alerts,
+              TimerPort& timers);
+    ~Scheduler();
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
 
-    void setView(SchedulerView* view) { m_view = view; }
+    // Attaching a view shows it the present texts and states at once.
+    void setView(SchedulerView* view);
     void setWarnings(WarningHooks* warnings) { m_warnings = warnings; }
     // While `hold` answers true (a sentence being spoken outside a tick), ticks are
     // dropped as they are inside one.
     void setTickHold(std::function<bool()> hold) { m_tickHold = std::move(hold); }
 
-    // Controls.
-    SpinEditModel& hour() { return m_hour; }
-    SpinEditModel& minute() { return m_minute; }
+    // The time controls: hours 0 to 900, minutes 1 to 60 (0 allowed with an hour set).
+    SpinEditModel& hoursEdit() { return m_hours; }
+    SpinEditModel& minutesEdit() { return m_minutes; }
     PowerAction checkedAction() const { return m_checked; }
     // Checks a radio of "Choose Action" as a click does: when the choice changes, the
     // radio's click handler runs.
     void checkAction(PowerAction action);
+    // The chosen action's row: the radio last clicked, or the checked one once the start-up
+    // has aligned them; nullptr before either.
+    const ActionRow* chosenAction() const { return m_chosen; }
+    // Its lower-case word ("shutdown", "reboot", "logoff", "standby"), empty before.
+    std::string actionWord() const { return m_chosen ? m_chosen->word : ""; }
 
     // State and outputs.
     const SchedulerState& state() const { return m_state; }
     SchedulerState& state() { return m_state; }
-    bool tickTimerEnabled() const { return m_tickTimerEnabled; }
-    const std::string& timeText() const { return m_time; }
-    const std::string& actCaption() const { return m_act; }
-    const std::string& timegrpCaption() const { return m_timegrp; }
+    bool isTicking() const;
+    const std::string& countdownText() const { return m_countdown; }
+    const std::string& actionCaption() const { return m_actionCaption; }
+    const std::string& timeGroupCaption() const { return m_timeGroupCaption; }
     const std::string& trayHint() const { return m_trayHint; }
     const std::string& applicationTitle() const { return m_applicationTitle; }
     const std::string& windowCaption() const { return m_windowCaption; }
     void setApplicationTitle(const std::string& title);
 
-    // Handlers.
-    void Timer1Timer();
-    void start_countdown(StartFrom from);
-    void pause_countdown();
-    void cancel_countdown();
-    void fire_action();
-    void HourChange();
-    void minuteChange();
-    void hourEditExit();
-    void minuteEditExit();
-    void ShutDownClick() { actionClicked(PowerAction::ShutDown); }
-    void RebootClick() { actionClicked(PowerAction::Reboot); }
-    void LogOffClick() { actionClicked(PowerAction::LogOff); }
-    void standbyClick() { actionClicked(PowerAction::StandBy); }
-    void ShutSettingsShow();
-    void ShutDown1Click();
-    void Reboot1Click();
-    void LogOff1Click();
+    // One tick of the countdown: warns at the lead time, counts one second down, performs
+    // the action after 00 : 00 : 00.
+    void tick();
+    void startCountdown(StartFrom from);
+    void pauseCountdown();
+    void cancelCountdown();
+    // Stops the countdown, reloads the set time and performs the checked action.
+    void fireAction();
+    // The user left the hours or the minutes edit.
+    void hoursEditLeft();
+    void minutesEditLeft();
+    // "ShutDown Settings" came to the front.
+    void shutDownSettingsShown();
+    // The Quick Action menu: at once, without the countdown.
+    void quickShutDown();
+    void quickReboot();
+    void quickLogOff();
 
-    // Start-up: `seconds_left` 0 and `minutes_left` from `minute` (before the load).
+    // Start-up: `secondsLeft` 0 and `minutesLeft` from the minutes edit (before the load).
     void resetFromMinuteAtCreation();
-    // Start-up: `hour` and `minute` shown with two digits.
+    // Start-up: hours and minutes shown with two digits.
     void showTimeWithTwoDigits();
-    // Start-up: `act` and ActionWord from the checked radio, in the start-up form.
+    // Start-up: the action label and the chosen action from the checked radio, in the
+    // start-up form.
     void alignActionWithCheckedRadio();
 
 private:
+    void hoursChanged();
+    void minutesChanged();
     void actionClicked(PowerAction action);
     void reloadTimeFromControls();
     void showCountdown();
     void warnIfLeadTime();
-    void setTickTimerEnabled(bool enabled);
-    void setText(std::string& field, const std::string& text, SchedulerOutput output);
-    void notify(SchedulerOutput output);
+    using ShowText = void (SchedulerView::*)(const std::string&);
+    void setText(std::string& field, const std::string& text, ShowText show);
 
     PowerActions& m_power;
     SoundPort& m_sound;
     const AlertSettings& m_alerts;
+    std::unique_ptr<PeriodicTimer> m_tickTimer;
     SchedulerView* m_view = nullptr;
     WarningHooks* m_warnings = nullptr;
     std::function<bool()> m_tickHold;
 
     SchedulerState m_state;
-    SpinEditModel m_hour;
-    SpinEditModel m_minute;
+    SpinEditModel m_hours;
+    SpinEditModel m_minutes;
     PowerAction m_checked = PowerAction::ShutDown;
-    bool m_tickTimerEnabled = true;
+    const ActionRow* m_chosen = nullptr;
     bool m_inTick = false;
 
-    std::string m_time = kTimerStopped;
-    std::string m_act = "ShutDown";
-    std::string m_timegrp = "Time before ShutDown";
+    std::string m_countdown = kTimerStopped;
+    std::string m_actionCaption = "ShutDown";
+    std::string m_timeGroupCaption = "Time before ShutDown";
     std::string m_trayHint;
     std::string m_applicationTitle;
     std::string m_windowCaption = kDesignCaption;

@@ -2,14 +2,14 @@
 
 namespace kelvane {
 
-std::string two_digits(int number) {
+std::string twoDigits(int number) {
     std::string digits = std::to_string(number);
     return number < 10 ? "0" + digits : digits;
 }
 
-std::string countdown_text(const SchedulerState& state) {
-    return two_digits(state.hours_left) + " : " + two_digits(state.minutes_left) + " : " +
-           two_digits(state.seconds_left);
+std::string formatCountdown(const SchedulerState& state) {
+    return twoDigits(state.hoursLeft) + " : " + twoDigits(state.minutesLeft) + " : " +
+           twoDigits(state.secondsLeft);
 }
 
 } // namespace kelvane

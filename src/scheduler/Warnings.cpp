@@ -1,8 +1,7 @@
 #include "Warnings.h"
 
-#include "ActionWord.h"
 #include "AlertSettings.h"
-#include "AlertWindow.h"
+#include "AlertView.h"
 #include "FileDialogPort.h"
 #include "MessageBoxPort.h"
 #include "SoundPort.h"
@@ -40,19 +39,8 @@ bool speakOnce(SpeechPort& speech, const std::string& sentence) {
 
 } // namespace
 
-std::optional<std::string> warningSentence(const std::string& actionWord, const std::string& lead) {
-    const char* prefix = nullptr;
-    if (actionWord == "shutdown")
-        prefix = "Your computer will shut down in ";
-    else if (actionWord == "reboot")
-        prefix = "Your computer will ReBoot, in ";
-    else if (actionWord == "logoff")
-        prefix = "Your computer will Log Off, in ";
-    else if (actionWord == "standby")
-        prefix = "Your computer will Stand By, in ";
-    if (prefix == nullptr)
-        return std::nullopt;
-    return prefix + lead + " " + "seconds";
+std::string warningSentence(const ActionRow& action, const std::string& lead) {
+    return action.warningSentence + lead + " seconds";
 }
 
 Warnings::Warnings(SoundPort& sound, SpeechPort& speech, MessageBoxPort& messages,
@@ -67,13 +55,13 @@ Warnings::Warnings(SoundPort& sound, SpeechPort& speech, MessageBoxPort& message
 void Warnings::showAlertWindow() {
     if (m_window == nullptr)
         return;
-    m_window->set_shown_by_countdown(1);
+    m_window->setShownByCountdown(1);
     m_window->showOrBringToFront();
 }
 
 void Warnings::speakWarning() {
-    if (const auto sentence = warningSentence(ActionWord, m_alerts.sec_warn().text()))
-        speak(*sentence);
+    if (const ActionRow* action = m_scheduler.chosenAction())
+        speak(warningSentence(*action, m_alerts.leadTime().text()));
 }
 
 bool Warnings::alertWindowShowing() const {
@@ -82,7 +70,7 @@ bool Warnings::alertWindowShowing() const {
 
 void Warnings::setAlertLine(const std::string& line) {
     if (m_window)
-        m_window->setSecLine(line);
+        m_window->setWarningLine(line);
 }
 
 void Warnings::closeAlertWindow() {
@@ -90,11 +78,11 @@ void Warnings::closeAlertWindow() {
         m_window->closeWindow();
 }
 
-void Warnings::play_alert_sound() {
-    const std::string& name = m_alerts.audiofile();
+void Warnings::playAlertSound() {
+    const std::string& name = m_alerts.audioFile();
     if (name.empty())
         return;
-    if (m_alerts.loop())
+    if (m_alerts.loopSound())
         m_sound.playSound(name, snd::ASYNC + snd::LOOP);
     else
         m_sound.playSound(name, snd::FILENAME + snd::ASYNC);
@@ -108,45 +96,35 @@ void Warnings::speak(const std::string& sentence) {
     }
     // The box comes after the speech object is gone, and the ticks may run behind it.
     if (!spoken)
-        m_messages.messageD(kSpeechUnavailable, MessageType::Error);
+        m_messages.skinnedMessage(kSpeechUnavailable, MessageType::Error);
 }
 
-void Warnings::formshow() {
-    if (m_window && m_window->shown_by_countdown() != 0 && m_alerts.warn() &&
+void Warnings::alertWindowShown() {
+    if (m_window && m_window->shownByCountdown() != 0 && m_alerts.warningEnabled() &&
         m_alerts.kind() == AlertKind::VisualAndAudio)
-        play_alert_sound();
+        playAlertSound();
 }
 
-void Warnings::ElPopupButton1Click() {
-    m_scheduler.cancel_countdown();
+void Warnings::cancelTimer() {
+    m_scheduler.cancelCountdown();
     closeAlertWindow();
 }
 
-void Warnings::ElPopupButton2Click() {
+void Warnings::ignoreWarning() {
     stopSound();
     closeAlertWindow();
 }
 
-void Warnings::visualClick() {
-    m_alerts.setKind(AlertKind::Visual);
-}
-void Warnings::audioClick() {
-    m_alerts.setKind(AlertKind::Audio);
-}
-void Warnings::visualandaudioClick() {
-    m_alerts.setKind(AlertKind::VisualAndAudio);
-}
-
-void Warnings::openfileClick() {
+void Warnings::chooseSoundFile() {
     if (const auto name = m_files.openFile(kOpenDialogTitle, kOpenDialogFilter, 1))
-        m_alerts.setAudiofile(*name);
+        m_alerts.setAudioFile(*name);
 }
 
-void Warnings::prevClick() {
-    m_sound.playSound(m_alerts.audiofile(), snd::FILENAME + snd::ASYNC);
+void Warnings::previewSound() {
+    m_sound.playSound(m_alerts.audioFile(), snd::FILENAME + snd::ASYNC);
 }
 
-void Warnings::ElPopupButton5Click() {
+void Warnings::previewVoice() {
     speak(kVoicePreviewSentence);
 }
 

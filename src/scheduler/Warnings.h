@@ -8,7 +8,7 @@
 namespace kelvane {
 
 class AlertSettings;
-class AlertWindow;
+class AlertView;
 class FileDialogPort;
 class MessageBoxPort;
 class SoundPort;
@@ -19,13 +19,12 @@ inline constexpr const char* kVoicePreviewSentence = "Your Computer will Reboot,
 inline constexpr const char* kOpenDialogTitle = "Open file";
 inline constexpr const char* kOpenDialogFilter = "WAV Files (*.wav)|*.wav|All files (*.*)|*.*";
 
-// The sentence the tick speaks for `actionWord` with the lead time as shown (`lead`), or
-// nullopt for a word that speaks nothing.
-std::optional<std::string> warningSentence(const std::string& actionWord, const std::string& lead);
+// The sentence the tick speaks for `action` with the lead time as shown (`lead`).
+std::string warningSentence(const ActionRow& action, const std::string& lead);
 
-// The warnings before the power action, the handlers of the "Alerts" page and the two
-// buttons of the alert window. Plain C++ over the ports; one instance, owned by the main
-// window. The tick reaches it through WarningHooks.
+// The warnings before the power action, the commands of the "Alerts" page and the two
+// buttons of the alert window. Plain C++ over the ports; one instance, owned by the
+// program's wiring. The tick reaches it through WarningHooks.
 class Warnings final : public WarningHooks {
 public:
     Warnings(SoundPort& sound, SpeechPort& speech, MessageBoxPort& messages, FileDialogPort& files,
@@ -35,44 +34,41 @@ public:
 
     // The alert window, created after the main window; nullptr leaves every window call
     // without effect.
-    void setAlertWindow(AlertWindow* window) { m_window = window; }
+    void setAlertWindow(AlertView* window) { m_window = window; }
 
     // WarningHooks, called by the tick at the lead time.
     void showAlertWindow() override;
-    void playAlertSound() override { play_alert_sound(); }
+    // Nothing for an empty file name; looped with SND_ASYNC + SND_LOOP (the name is not
+    // marked as a file name), else once with SND_FILENAME + SND_ASYNC.
+    void playAlertSound() override;
+    // Nothing before an action has been chosen.
     void speakWarning() override;
     bool alertWindowShowing() const override;
     void setAlertLine(const std::string& line) override;
     void closeAlertWindow() override;
 
-    // Nothing for an empty `audiofile`; looped with SND_ASYNC + SND_LOOP (the name is not
-    // marked as a file name), else once with SND_FILENAME + SND_ASYNC.
-    void play_alert_sound();
-
     // Speaks `sentence` through a speech object created for it and released after it.
     // Returns when it has been spoken. When the object cannot be created or speaking
-    // fails (an exception included), shows kSpeechUnavailable in MessageD as an error
-    // and returns normally.
+    // fails (an exception included), shows kSpeechUnavailable in the skinned box as an
+    // error and returns normally.
     void speak(const std::string& sentence);
 
     // True while speak() waits for a sentence. The tick timer must not tick meanwhile
     // (a preview's sentence holds the countdown as the tick's own does).
     bool speaking() const { return m_speaking; }
 
-    // The alert window's show event.
-    void formshow();
-    // `TForm3`'s "CANCEL TIMER": cancel_countdown, then close the alert window.
-    void ElPopupButton1Click();
-    // `TForm3`'s "IGNORE WARNING": stop the sound, close the alert window.
-    void ElPopupButton2Click();
+    // The alert window's show event: plays the sound of a visual-and-audio warning that the
+    // countdown opened.
+    void alertWindowShown();
+    // "CANCEL TIMER": cancels the countdown, then closes the alert window.
+    void cancelTimer();
+    // "IGNORE WARNING": stops the sound, closes the alert window.
+    void ignoreWarning();
 
-    // "Alerts" page.
-    void visualClick();
-    void audioClick();
-    void visualandaudioClick();
-    void openfileClick();       // "..."
-    void prevClick();           // the sound "Preview"
-    void ElPopupButton5Click(); // the voice "Preview"
+    // "Alerts" page: "..." picks the WAV file; the two "Preview" buttons.
+    void chooseSoundFile();
+    void previewSound();
+    void previewVoice();
 
 private:
     void stopSound();
@@ -83,7 +79,7 @@ private:
     FileDialogPort& m_files;
     AlertSettings& m_alerts;
     Scheduler& m_scheduler;
-    AlertWindow* m_window = nullptr;
+    AlertView* m_window = nullptr;
     bool m_speaking = false;
 };
 

@@ -21,7 +21,7 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
 
 } // namespace
 
-const std::array<ColorName, 52>& ColorNames() {
+const std::array<ColorName, 52>& colorNames() {
     static const std::array<ColorName, 52> names{{
         {"clBlack", rgbColor(0, 0, 0)},
         {"clMaroon", rgbColor(128, 0, 0)},
@@ -79,14 +79,14 @@ const std::array<ColorName, 52>& ColorNames() {
     return names;
 }
 
-std::optional<ColorValue> parse_colour_text(std::string_view text) {
-    for (const ColorName& entry : ColorNames()) {
+std::optional<ColorValue> parseColourText(std::string_view text) {
+    for (const ColorName& entry : colorNames()) {
         if (sameIgnoringCase(text, entry.identifier))
             return entry.value;
     }
     if (!text.empty() && text.front() == '$')
-        return parse_hex32(text.substr(1));
-    if (const auto number = parse_decimal(text))
+        return parseHex32(text.substr(1));
+    if (const auto number = parseDecimal(text))
         return static_cast<ColorValue>(*number);
     return std::nullopt;
 }

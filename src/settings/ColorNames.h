@@ -22,13 +22,13 @@ inline constexpr ColorValue rgbColor(unsigned red, unsigned green, unsigned blue
     return red + 256u * green + 65536u * blue;
 }
 
-// `ColorNames`: the 52 colour identifiers in their fixed order (`clBlack` first,
+// `colorNames`: the 52 colour identifiers in their fixed order (`clBlack` first,
 // `clWindowText` last).
-const std::array<ColorName, 52>& ColorNames();
+const std::array<ColorName, 52>& colorNames();
 
-// A colour text of the settings file: one of ColorNames (letter case ignored), else an
+// A colour text of the settings file: one of colorNames (letter case ignored), else an
 // integer taken as the colour value itself (decimal with an optional sign, or hexadecimal
 // after "$"). nullopt for any other text, the empty text included.
-std::optional<ColorValue> parse_colour_text(std::string_view text);
+std::optional<ColorValue> parseColourText(std::string_view text);
 
 } // namespace kelvane

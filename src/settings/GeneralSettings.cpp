@@ -2,14 +2,14 @@
 
 namespace kelvane {
 
-void GeneralSettings::setAutostart(bool checked) {
-    set(m_autostart, checked);
+void GeneralSettings::setAutoStart(bool checked) {
+    set(m_autoStart, checked);
 }
-void GeneralSettings::setSavepos(bool checked) {
-    set(m_savepos, checked);
+void GeneralSettings::setSavePosition(bool checked) {
+    set(m_savePosition, checked);
 }
-void GeneralSettings::setTraywhenminimized(bool checked) {
-    set(m_traywhenminimized, checked);
+void GeneralSettings::setTrayWhenMinimized(bool checked) {
+    set(m_trayWhenMinimized, checked);
 }
 
 void GeneralSettings::setMinimizeToTray(bool set) {

@@ -12,17 +12,17 @@ public:
     GeneralSettings(const GeneralSettings&) = delete;
     GeneralSettings& operator=(const GeneralSettings&) = delete;
 
-    // `autostart`: "Auto Start when Windows starts".
-    bool autostart() const { return m_autostart; }
-    void setAutostart(bool checked);
+    // "Auto Start when Windows starts".
+    bool autoStart() const { return m_autoStart; }
+    void setAutoStart(bool checked);
 
-    // `savepos`: "Save window position".
-    bool savepos() const { return m_savepos; }
-    void setSavepos(bool checked);
+    // "Save window position".
+    bool savePosition() const { return m_savePosition; }
+    void setSavePosition(bool checked);
 
-    // `traywhenminimized`: "Send to tray when minimized".
-    bool traywhenminimized() const { return m_traywhenminimized; }
-    void setTraywhenminimized(bool checked);
+    // "Send to tray when minimized".
+    bool trayWhenMinimized() const { return m_trayWhenMinimized; }
+    void setTrayWhenMinimized(bool checked);
 
     // Sets the tray icon's `MinimizeToTray` flag through the hook (the tray owns the flag).
     void setMinimizeToTray(bool set);
@@ -35,9 +35,9 @@ public:
 private:
     void set(bool& field, bool value);
 
-    bool m_autostart = false;
-    bool m_savepos = false;
-    bool m_traywhenminimized = false;
+    bool m_autoStart = false;
+    bool m_savePosition = false;
+    bool m_trayWhenMinimized = false;
     std::function<void()> m_observer;
     std::function<void(bool)> m_minimizeHook;
 };

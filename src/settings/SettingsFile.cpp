@@ -43,7 +43,7 @@ constexpr AlertWord kAlertWords[] = {
 constexpr const char* kInitialHour = "0";
 constexpr const char* kInitialMinute = "5";
 
-std::string timeText(const SpinEditModel& edit, bool repair, const char* initial) {
+std::string storedTimeText(const SpinEditModel& edit, bool repair, const char* initial) {
     if (repair && !edit.textAsInt())
         return initial;
     return edit.text();
@@ -51,7 +51,7 @@ std::string timeText(const SpinEditModel& edit, bool repair, const char* initial
 
 } // namespace
 
-std::string settings_path(const std::string& executableDir) {
+std::string settingsPath(const std::string& executableDir) {
     std::string path = executableDir;
     if (!path.empty() && path.back() != '/' && path.back() != '\\')
         path += '/';
@@ -61,18 +61,18 @@ std::string settings_path(const std::string& executableDir) {
 SettingsFile::SettingsFile(const Parts& parts, const std::string& executableDir,
                            std::string executablePath)
     : m_parts(parts)
-    , m_path(settings_path(executableDir))
+    , m_path(settingsPath(executableDir))
     , m_executablePath(std::move(executablePath)) {}
 
-void SettingsFile::FormCreate() {
+void SettingsFile::loadAtStartup() {
     if (!m_parts.files.exists(m_path))
-        save_settings();
-    load_settings();
+        saveSettings();
+    loadSettings();
     m_parts.scheduler.showTimeWithTwoDigits();
-    restore_window_position();
+    restoreWindowPosition();
 }
 
-bool SettingsFile::save_settings() {
+bool SettingsFile::saveSettings() {
     return saveShowing(false);
 }
 
@@ -81,7 +81,7 @@ bool SettingsFile::saveShowing(bool repairTime) {
     try {
         writeEverything(ini, repairTime);
     } catch (const IniWriteError&) {
-        m_parts.messages.messageD(kSaveSettingsWriteMessage, MessageType::Error);
+        m_parts.messages.skinnedMessage(kSaveSettingsWriteMessage, MessageType::Error);
         return false;
     }
     return true;
@@ -89,7 +89,7 @@ bool SettingsFile::saveShowing(bool repairTime) {
 
 void SettingsFile::writeAlertKeys(IniFile& ini) {
     const AlertSettings& alerts = m_parts.alerts;
-    if (!alerts.warn()) {
+    if (!alerts.warningEnabled()) {
         ini.writeBool(kCheckBoxes, "WarnMe", false);
         return;
     }
@@ -98,9 +98,9 @@ void SettingsFile::writeAlertKeys(IniFile& ini) {
             ini.writeString(kSettings, "Alert", alert.word);
     }
     // An emptied path is not written: the old one stays in the file.
-    if (!alerts.audiofile().empty())
-        ini.writeString(kSettings, "AlertWAV", alerts.audiofile());
-    ini.writeString(kSettings, "WarnBefore", alerts.sec_warn().text());
+    if (!alerts.audioFile().empty())
+        ini.writeString(kSettings, "AlertWAV", alerts.audioFile());
+    ini.writeString(kSettings, "WarnBefore", alerts.leadTime().text());
     ini.writeBool(kCheckBoxes, "WarnMe", true);
 }
 
@@ -108,10 +108,10 @@ void SettingsFile::writeEverything(IniFile& ini, bool repairTime) {
     writeAlertKeys(ini);
 
     const GeneralSettings& general = m_parts.general;
-    ini.writeBool(kStartUp, "AutoStart", general.autostart());
-    ini.writeBool(kCheckBoxes, "AutoStart", general.autostart());
+    ini.writeBool(kStartUp, "AutoStart", general.autoStart());
+    ini.writeBool(kCheckBoxes, "AutoStart", general.autoStart());
 
-    if (general.savepos()) {
+    if (general.savePosition()) {
         ini.writeBool(kStartUp, "SavedPos", true);
         ini.writeBool(kCheckBoxes, "SavePos", true);
         const WindowRect rect = m_parts.window.normalRect();
@@ -124,12 +124,14 @@ void SettingsFile::writeEverything(IniFile& ini, bool repairTime) {
         ini.writeBool(kCheckBoxes, "SavePos", false);
     }
 
-    ini.writeBool(kStartUp, "TrayWhenMinimized", general.traywhenminimized());
-    ini.writeBool(kCheckBoxes, "TrayWhenMinimized", general.traywhenminimized());
+    ini.writeBool(kStartUp, "TrayWhenMinimized", general.trayWhenMinimized());
+    ini.writeBool(kCheckBoxes, "TrayWhenMinimized", general.trayWhenMinimized());
 
     Scheduler& scheduler = m_parts.scheduler;
-    ini.writeString(kTimeUsed, "Hour", timeText(scheduler.hour(), repairTime, kInitialHour));
-    ini.writeString(kTimeUsed, "Minute", timeText(scheduler.minute(), repairTime, kInitialMinute));
+    ini.writeString(kTimeUsed, "Hour",
+                    storedTimeText(scheduler.hoursEdit(), repairTime, kInitialHour));
+    ini.writeString(kTimeUsed, "Minute",
+                    storedTimeText(scheduler.minutesEdit(), repairTime, kInitialMinute));
     ini.writeBool(kCheckBoxes, "TimeUsed", true);
 
     ini.writeString(kFont, "EffectType", "Shadow");
@@ -141,12 +143,12 @@ void SettingsFile::writeEverything(IniFile& ini, bool repairTime) {
     ini.writeString(kVersion, "CurVersion", "0.8");
 }
 
-bool SettingsFile::load_settings() {
+bool SettingsFile::loadSettings() {
     try {
         loadOrThrow();
         return true;
     } catch (const SettingsLoadError&) {
-        m_parts.messages.messageD(kLoadFailedMessage, MessageType::Information);
+        m_parts.messages.skinnedMessage(kLoadFailedMessage, MessageType::Information);
     }
     // The rewrite must not carry the bad time forward, or every later start would fail
     // again and replace whatever the user saved in between.
@@ -170,24 +172,24 @@ void SettingsFile::loadOrThrow() {
         }
 
         GeneralSettings& general = m_parts.general;
-        general.setAutostart(ini.readBool(kCheckBoxes, "AutoStart", true));
-        general.setSavepos(ini.readBool(kCheckBoxes, "SavePos", true));
+        general.setAutoStart(ini.readBool(kCheckBoxes, "AutoStart", true));
+        general.setSavePosition(ini.readBool(kCheckBoxes, "SavePos", true));
         const bool tray = ini.readBool(kCheckBoxes, "traywhenminimized", true);
-        general.setTraywhenminimized(tray);
+        general.setTrayWhenMinimized(tray);
         general.setMinimizeToTray(tray);
 
         Scheduler& scheduler = m_parts.scheduler;
-        scheduler.hour().setText(ini.readString(kTimeUsed, "Hour"));
-        scheduler.minute().setText(ini.readString(kTimeUsed, "Minute"));
-        const auto hours = scheduler.hour().textAsInt();
+        scheduler.hoursEdit().setText(ini.readString(kTimeUsed, "Hour"));
+        scheduler.minutesEdit().setText(ini.readString(kTimeUsed, "Minute"));
+        const auto hours = scheduler.hoursEdit().textAsInt();
         if (!hours)
             throw SettingsLoadError("Hour is not a number");
-        scheduler.state().hours_left = static_cast<std::uint16_t>(*hours);
-        const auto minutes = scheduler.minute().textAsInt();
+        scheduler.state().hoursLeft = static_cast<std::uint16_t>(*hours);
+        const auto minutes = scheduler.minutesEdit().textAsInt();
         if (!minutes)
             throw SettingsLoadError("Minute is not a number");
-        scheduler.state().minutes_left = static_cast<std::int8_t>(*minutes);
-        scheduler.state().seconds_left = 0;
+        scheduler.state().minutesLeft = static_cast<std::int8_t>(*minutes);
+        scheduler.state().secondsLeft = 0;
 
         AlertSettings& alerts = m_parts.alerts;
         const std::string alert = ini.readString(kSettings, "Alert");
@@ -197,9 +199,9 @@ void SettingsFile::loadOrThrow() {
                 break;
             }
         }
-        alerts.sec_warn().setText(ini.readString(kSettings, "WarnBefore"));
-        alerts.setAudiofile(ini.readString(kSettings, "AlertWav"));
-        alerts.setWarn(ini.readInteger(kCheckBoxes, "WarnMe", 0) != 0);
+        alerts.leadTime().setText(ini.readString(kSettings, "WarnBefore"));
+        alerts.setAudioFile(ini.readString(kSettings, "AlertWav"));
+        alerts.setWarningEnabled(ini.readInteger(kCheckBoxes, "WarnMe", 0) != 0);
 
         const std::string action = ini.readString(kCheckBoxes, "Action");
         for (const ActionRow& row : actionRows()) {
@@ -209,10 +211,10 @@ void SettingsFile::loadOrThrow() {
             }
         }
     }
-    load_fonts();
+    loadFonts();
 }
 
-void SettingsFile::load_fonts() {
+void SettingsFile::loadFonts() {
     IniFile ini(m_parts.files, m_path);
     LabelEffectSink& labels = m_parts.labels;
 
@@ -225,7 +227,7 @@ void SettingsFile::load_fonts() {
         labels.setEffect(EffectType::Extrude);
 
     auto colour = [&ini](const char* key) {
-        const auto value = parse_colour_text(ini.readString(kFont, key));
+        const auto value = parseColourText(ini.readString(kFont, key));
         if (!value)
             throw SettingsLoadError(std::string(key) + " is not a colour");
         return *value;
@@ -234,25 +236,25 @@ void SettingsFile::load_fonts() {
     labels.setNearColor(colour("NearColor"));
     labels.setFarColor(colour("FarColor"));
 
-    const auto depth = parse_decimal(ini.readString(kFont, "Depth"));
+    const auto depth = parseDecimal(ini.readString(kFont, "Depth"));
     if (!depth)
         throw SettingsLoadError("Depth is not a number");
     if (*depth >= 0)
         labels.setDepth(*depth);
 }
 
-bool SettingsFile::ElPopupButton2Click() {
+bool SettingsFile::saveAlertSettings() {
     IniFile ini(m_parts.files, m_path);
     try {
         writeAlertKeys(ini);
     } catch (const IniWriteError&) {
-        m_parts.messages.messageD(kWriteMessage, MessageType::Error);
+        m_parts.messages.skinnedMessage(kWriteMessage, MessageType::Error);
         return false;
     }
     return true;
 }
 
-bool SettingsFile::bsSkinButton1Click() {
+bool SettingsFile::saveDefaultAction() {
     IniFile ini(m_parts.files, m_path);
     const ActionRow& row = actionRow(m_parts.scheduler.checkedAction());
     // The fourth action has always gone to the section spelled "Checkboxes"; names match
@@ -261,30 +263,30 @@ bool SettingsFile::bsSkinButton1Click() {
     try {
         ini.writeInteger(section, "Action", row.storedAs);
     } catch (const IniWriteError&) {
-        m_parts.messages.messageD(kWriteMessage, MessageType::Error);
+        m_parts.messages.skinnedMessage(kWriteMessage, MessageType::Error);
         return false;
     }
     return true;
 }
 
-bool SettingsFile::bsSkinButton2Click() {
+bool SettingsFile::saveDefaultTime() {
     IniFile ini(m_parts.files, m_path);
     try {
-        ini.writeString(kTimeUsed, "Hour", m_parts.scheduler.hour().text());
-        ini.writeString(kTimeUsed, "Minute", m_parts.scheduler.minute().text());
+        ini.writeString(kTimeUsed, "Hour", m_parts.scheduler.hoursEdit().text());
+        ini.writeString(kTimeUsed, "Minute", m_parts.scheduler.minutesEdit().text());
     } catch (const IniWriteError&) {
-        m_parts.messages.messageD(kWriteMessage, MessageType::Error);
+        m_parts.messages.skinnedMessage(kWriteMessage, MessageType::Error);
         return false;
     }
     return true;
 }
 
-void SettingsFile::SaveButClick() {
-    save_settings();
-    load_settings();
+void SettingsFile::saveAllSettings() {
+    saveSettings();
+    loadSettings();
 }
 
-void SettingsFile::restore_window_position() {
+void SettingsFile::restoreWindowPosition() {
     IniFile ini(m_parts.files, m_path);
     if (!ini.readBool(kStartUp, "SavedPos", true))
         return;
@@ -297,16 +299,16 @@ void SettingsFile::restore_window_position() {
         m_parts.window.setBounds(rect);
 }
 
-void SettingsFile::FormClose() {
+void SettingsFile::syncAutostartAtClose() {
     bool add = true;
     {
         IniFile ini(m_parts.files, m_path);
         add = ini.readBool(kStartUp, "AutoStart", true);
     }
-    set_autostart(add);
+    setAutostart(add);
 }
 
-void SettingsFile::set_autostart(bool add) {
+void SettingsFile::setAutostart(bool add) {
     if (add)
         m_parts.autostart.add(kAutostartName, m_executablePath);
     else

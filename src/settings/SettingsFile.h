@@ -29,9 +29,9 @@ inline constexpr const char* kWriteMessage =
 // finds what any earlier addition wrote.
 inline constexpr const char* kAutostartName = "KLV - Timer Stopped";
 
-// `settings_path`: the executable's directory followed by "settings.ini". The directory
+// `settingsPath`: the executable's directory followed by "settings.ini". The directory
 // may or may not end in a separator ("/" or "\").
-std::string settings_path(const std::string& executableDir);
+std::string settingsPath(const std::string& executableDir);
 
 // A value of the settings file that must parse and does not: it fails the load.
 class SettingsLoadError final : public std::runtime_error {
@@ -42,7 +42,7 @@ public:
 // `SettingsFile`: every operation that moves settings between `settings.ini` and the main
 // window's controls, and the start-with-login entry. The controls are the only in-memory
 // copy; each operation opens its own settings object and lets it go. Failures are shown
-// in `MessageD` (MessageBoxPort::messageD) with the fixed texts above.
+// in the skinned box (MessageBoxPort::skinnedMessage) with the fixed texts above.
 class SettingsFile final {
 public:
     // What the operations work on; all of it outlives the SettingsFile.
@@ -52,7 +52,7 @@ public:
         AutostartPort& autostart;
         Scheduler& scheduler;     // `hour`, `minute`, the action radios, SchedulerState
         AlertSettings& alerts;    // `warn`, alert radios, `sec_warn`, `audiofile`
-        GeneralSettings& general; // `autostart`, `savepos`, `traywhenminimized`
+        GeneralSettings& general; // `autostart`, `savePosition`, `trayWhenMinimized`
         WindowGeometry& window;   // the main window
         SkinLoader& skins;        // `bsSkinData1`
         LabelEffectSink& labels;  // `act`, `time`, `example`
@@ -66,45 +66,45 @@ public:
 
     const std::string& path() const { return m_path; }
 
-    // The settings steps of the main window's creation, in order: save_settings if no file
-    // exists, load_settings, the two-digit time display, restore_window_position.
-    void FormCreate();
+    // The settings steps of the main window's creation, in order: saveSettings if no file
+    // exists, loadSettings, the two-digit time display, restoreWindowPosition.
+    void loadAtStartup();
 
     // Writes every setting from the controls, the Font defaults and the version. A refused
     // write shows kSaveSettingsWriteMessage and ends it (earlier writes stay). False then.
-    bool save_settings();
+    bool saveSettings();
 
-    // Reads the file into the controls and SchedulerState, then load_fonts. A time or Font
+    // Reads the file into the controls and SchedulerState, then loadFonts. A time or Font
     // value that does not parse ends it: kLoadFailedMessage, then the file is rewritten by
-    // save_settings (a time field that holds no number is stored as 0 hours and 5
+    // saveSettings (a time field that holds no number is stored as 0 hours and 5
     // minutes, so the next start loads cleanly). A saved skin that cannot be loaded is
     // passed over: the skin in use stays and nothing is rewritten. False after a failure.
-    bool load_settings();
+    bool loadSettings();
 
     // Reads section Font into the labels, step by step; throws SettingsLoadError for a
     // colour or depth that does not parse (the earlier steps stay applied).
-    void load_fonts();
+    void loadFonts();
 
     // "Save Settings" on the Alerts page: the alert keys only. "Save this action as
     // default": `Action`. "Save this time as default": `Hour` and `Minute`. A refused write
     // shows kWriteMessage; false then.
-    bool ElPopupButton2Click();
-    bool bsSkinButton1Click();
-    bool bsSkinButton2Click();
+    bool saveAlertSettings();
+    bool saveDefaultAction();
+    bool saveDefaultTime();
 
-    // "Save All Settings": save_settings, then load_settings.
-    void SaveButClick();
+    // "Save All Settings": saveSettings, then loadSettings.
+    void saveAllSettings();
 
     // Applies `Pos` when StartUp/SavedPos is true and the stored size is not empty.
-    void restore_window_position();
+    void restoreWindowPosition();
 
-    // The settings step of the main window's close: set_autostart with StartUp/AutoStart
+    // The settings step of the main window's close: setAutostart with StartUp/AutoStart
     // (missing counts as true). An entry that cannot be written throws std::runtime_error
     // (for the application's general error report).
-    void FormClose();
+    void syncAutostartAtClose();
 
     // Adds (true) or removes (false) the start-with-login entry kAutostartName.
-    void set_autostart(bool add);
+    void setAutostart(bool add);
 
 private:
     void loadOrThrow();

@@ -17,17 +17,18 @@ struct Datagram {
     std::uint16_t senderPort = 0;
 };
 
-// Changing Proto, Port or Addr while the socket is open: "Cannot change Proto if not closed".
+// Changing the protocol, port or address while the socket is open: "Cannot change Proto if
+// not closed".
 class SocketStateError : public std::logic_error {
 public:
     using std::logic_error::logic_error;
 };
 
-// The client socket of the synchroniser (after the socket component the page was built
-// around): set Proto, Port and Addr while closed, then Connect, which looks the name up,
-// opens a socket on any local address and port and raises OnSessionConnected, or OnError
-// for any failure (a failed lookup too) with the code in lastError(). Events are raised on
-// the user-interface thread, either inside Connect or later, never on another thread.
+// The client socket of the synchroniser: set the protocol, port and address while closed,
+// then connectToServer, which looks the name up, opens a socket on any local address and port
+// and tells the connected handler, or the error handler for any failure (a failed lookup too)
+// with the code in lastError(). Handlers run on the user-interface thread, either inside
+// connectToServer or later, never on another thread.
 class DatagramSocket {
 public:
     using Event = std::function<void()>;
@@ -39,51 +40,52 @@ public:
 
     // Each setter throws SocketStateError unless the socket is closed. Reading gives back
     // the text set.
-    virtual void setProto(const std::string& proto) = 0;
-    virtual std::string Proto() const = 0;
+    virtual void setProtocol(const std::string& protocol) = 0;
+    virtual std::string protocol() const = 0;
     virtual void setPort(const std::string& port) = 0;
-    virtual std::string Port() const = 0;
-    virtual void setAddr(const std::string& addr) = 0;
-    virtual std::string Addr() const = 0;
+    virtual std::string port() const = 0;
+    virtual void setAddress(const std::string& address) = 0;
+    virtual std::string address() const = 0;
 
-    virtual void Connect() = 0;
+    virtual void connectToServer() = 0;
 
     // The address and port requests go to, once connected; empty and 0 before.
     virtual std::string serverAddress() const = 0;
     virtual std::uint16_t serverPort() const = 0;
 
-    // Sends one datagram to the server. False when it was not sent; OnError follows.
-    virtual bool Send(const std::uint8_t* data, std::size_t size) = 0;
+    // Sends one datagram to the server. False when it was not sent; the error handler follows.
+    virtual bool send(const std::uint8_t* data, std::size_t size) = 0;
 
     // Receive with sender: the waiting datagram, cut to `maxSize` bytes. nullopt when the
-    // read failed (OnError follows, after the caller has returned) or nothing was waiting.
+    // read failed (the error handler follows, after the caller has returned) or nothing was
+    // waiting.
     virtual std::optional<Datagram> receiveFrom(std::size_t maxSize) = 0;
 
     // The code of the last error, Winsock numbering (11001 host not found, ...).
     virtual int lastError() const = 0;
 
-    void setOnSessionConnected(Event handler) { m_onSessionConnected = std::move(handler); }
-    void setOnError(Event handler) { m_onError = std::move(handler); }
-    void setOnDataAvailable(Event handler) { m_onDataAvailable = std::move(handler); }
+    void setConnectedHandler(Event handler) { m_connectedHandler = std::move(handler); }
+    void setErrorHandler(Event handler) { m_errorHandler = std::move(handler); }
+    void setDataHandler(Event handler) { m_dataHandler = std::move(handler); }
 
 protected:
-    void raiseSessionConnected() {
-        if (m_onSessionConnected)
-            m_onSessionConnected();
+    void notifyConnected() {
+        if (m_connectedHandler)
+            m_connectedHandler();
     }
-    void raiseError() {
-        if (m_onError)
-            m_onError();
+    void notifyError() {
+        if (m_errorHandler)
+            m_errorHandler();
     }
-    void raiseDataAvailable() {
-        if (m_onDataAvailable)
-            m_onDataAvailable();
+    void notifyDataAvailable() {
+        if (m_dataHandler)
+            m_dataHandler();
     }
 
 private:
-    Event m_onSessionConnected;
-    Event m_onError;
-    Event m_onDataAvailable;
+    Event m_connectedHandler;
+    Event m_errorHandler;
+    Event m_dataHandler;
 };
 
 } // namespace kelvane

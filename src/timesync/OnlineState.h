@@ -2,11 +2,11 @@
 
 namespace kelvane {
 
-// Whether the machine looks connected to a network (the detector's `Online`).
+// Whether the machine looks connected to a network (the detector's `isOnline`).
 class OnlineState {
 public:
     virtual ~OnlineState() = default;
-    virtual bool Online() const = 0;
+    virtual bool isOnline() const = 0;
 };
 
 } // namespace kelvane

@@ -8,11 +8,11 @@ namespace kelvane {
 
 // The text fields of the System time page.
 enum class PageText {
-    Status,     // stStatus
-    LocalTime,  // edtLocalTime
-    ServerTime, // edtServerTime
-    RTT,        // edtRTT
-    Error,      // edtError
+    Status,        // the status line
+    LocalTime,     // "Local time and date"
+    ServerTime,    // "Server time & date"
+    RoundTripTime, // "round trip time (msec)"
+    ClockError,    // "clock error (sec)"
 };
 
 // The controls of the System time page as the synchroniser reads and writes them. The
@@ -23,25 +23,22 @@ public:
 
     virtual void setText(PageText field, const std::string& text) = 0;
 
-    // cbServers: the selected entry's text, empty when the empty entry or nothing is
+    // The server box: the selected entry's text, empty when the empty entry or nothing is
     // selected.
-    virtual std::string serversText() const = 0;
+    virtual std::string serverText() const = 0;
     // Selects entry `index` (0 is the empty first entry). When the text changes this runs
-    // the change handler, cbServersChange, before it returns.
-    virtual void selectServersEntry(int index) = 0;
+    // TimeSync::serverChosen before it returns.
+    virtual void selectServerEntry(int index) = 0;
     // Selects no entry; runs no handler.
-    virtual void clearServersSelection() = 0;
+    virtual void clearServerSelection() = 0;
 
-    // cbInterval: the selected entry's position, -1 when none is selected.
+    // The interval box: the selected entry's position, -1 when none is selected.
     virtual int intervalIndex() const = 0;
     virtual void selectIntervalEntry(int index) = 0;
 
-    // cbSync.
+    // "Next time syncronize local clock".
     virtual bool syncTicked() const = 0;
     virtual void setSyncTicked(bool ticked) = 0;
-
-    // Starts Timer2 (called once).
-    virtual void enableTimer2() = 0;
 
     // The user's short date format, long time format and decimal separator.
     virtual std::string shortDateText(const CalendarTime& time) const = 0;

@@ -9,6 +9,7 @@
 #include "SntpPacket.h"
 #include "SyncPageView.h"
 #include "TimeServers.h"
+#include "TimerPort.h"
 
 namespace kelvane {
 
@@ -19,23 +20,25 @@ constexpr const char* kNtpPort = "123";
 } // namespace
 
 TimeSync::TimeSync(SyncPageView& view, DatagramSocket& socket, ClockPort& clock,
-                   const OnlineState& detector, MessageBoxPort& messages)
+                   const OnlineState& detector, MessageBoxPort& messages, TimerPort& timers)
     : m_view(view)
     , m_socket(socket)
     , m_clock(clock)
     , m_detector(detector)
     , m_messages(messages)
+    , m_pageTimer(timers.createTimer())
     , m_self(std::make_shared<TimeSync*>(this)) {
-    m_socket.setOnSessionConnected([this] { UDPSockSessionConnected(); });
-    m_socket.setOnError([this] { UDPSockError(); });
-    m_socket.setOnDataAvailable([this] { UDPSockDataAvailable(); });
+    m_socket.setConnectedHandler([this] { socketConnected(); });
+    m_socket.setErrorHandler([this] { socketFailed(); });
+    m_socket.setDataHandler([this] { datagramArrived(); });
 }
 
 TimeSync::~TimeSync() {
     *m_self = nullptr;
-    m_socket.setOnSessionConnected(nullptr);
-    m_socket.setOnError(nullptr);
-    m_socket.setOnDataAvailable(nullptr);
+    m_pageTimer->stop();
+    m_socket.setConnectedHandler(nullptr);
+    m_socket.setErrorHandler(nullptr);
+    m_socket.setDataHandler(nullptr);
 }
 
 SyncState TimeSync::state() const {
@@ -44,20 +47,22 @@ SyncState TimeSync::state() const {
     return m_serverResolved ? SyncState::Running : SyncState::Choosing;
 }
 
-void TimeSync::bsSkinTabSheet10Enter() {
-    if (m_timer2Enabled)
-        return;
-    m_timer2Enabled = true;
-    m_view.enableTimer2();
+void TimeSync::syncPageEntered() {
+    if (!m_pageTimer->isActive())
+        m_pageTimer->start(kTickMs, [this] { pageTick(); });
 }
 
-void TimeSync::cbServersChange() {
-    const std::string text = m_view.serversText();
+bool TimeSync::isTicking() const {
+    return m_pageTimer->isActive();
+}
+
+void TimeSync::serverChosen() {
+    const std::string text = m_view.serverText();
     if (text.empty()) {
         m_view.setText(PageText::Status, kSelectPromptText);
         return;
     }
-    if (m_detector.Online()) {
+    if (m_detector.isOnline()) {
         if (m_connecting) {
             // The lookup still running is for the server chosen before.
             m_socket.close();
@@ -68,15 +73,15 @@ void TimeSync::cbServersChange() {
         m_serverName = text;
         const int interval = m_view.intervalIndex();
         if (interval > 0)
-            m_secsToNext = intervalSeconds(interval);
+            m_secondsToNext = intervalSeconds(interval);
         return;
     }
-    m_messages.messageD(kOfflineWarningText, MessageType::Warning);
+    m_messages.skinnedMessage(kOfflineWarningText, MessageType::Warning);
     // Back to the empty entry, which runs this handler again and shows the prompt.
-    m_view.selectServersEntry(0);
+    m_view.selectServerEntry(0);
 }
 
-void TimeSync::Timer2Timer() {
+void TimeSync::pageTick() {
     const CalendarTime local = m_clock.localNow();
     m_view.setText(PageText::LocalTime, dateTimeText(local));
 
@@ -99,13 +104,13 @@ void TimeSync::Timer2Timer() {
 }
 
 void TimeSync::countdownStep() {
-    if (!m_serverResolved || m_secsToNext <= 0)
+    if (!m_serverResolved || m_secondsToNext <= 0)
         return;
-    --m_secsToNext;
-    m_view.setText(PageText::Status, std::to_string(m_secsToNext) + " secs. to next request...");
-    if (m_secsToNext == 0) {
+    --m_secondsToNext;
+    m_view.setText(PageText::Status, std::to_string(m_secondsToNext) + " secs. to next request...");
+    if (m_secondsToNext == 0) {
         requestTime();
-        m_secsToNext = intervalSeconds(m_view.intervalIndex());
+        m_secondsToNext = intervalSeconds(m_view.intervalIndex());
     }
 }
 
@@ -117,27 +122,27 @@ void TimeSync::resumeTick() {
 }
 
 void TimeSync::resolveServer() {
-    m_view.setText(PageText::Status, "resolving " + m_view.serversText() + " ...");
+    m_view.setText(PageText::Status, "resolving " + m_view.serverText() + " ...");
     m_socket.close();
-    m_socket.setProto("udp");
+    m_socket.setProtocol("udp");
     m_socket.setPort(kNtpPort);
-    m_socket.setAddr(m_serverName);
+    m_socket.setAddress(m_serverName);
     m_connecting = true;
-    m_socket.Connect();
+    m_socket.connectToServer();
 }
 
-void TimeSync::UDPSockSessionConnected() {
+void TimeSync::socketConnected() {
     m_connecting = false;
-    m_view.setText(PageText::Status, m_socket.Addr() + " resolved.");
+    m_view.setText(PageText::Status, m_socket.address() + " resolved.");
     m_serverResolved = true;
     requestTime();
     resumeTick();
 }
 
-void TimeSync::UDPSockError() {
+void TimeSync::socketFailed() {
     m_connecting = false;
     m_view.setText(PageText::Status, "error " + std::to_string(m_socket.lastError()));
-    m_view.clearServersSelection();
+    m_view.clearServerSelection();
     m_serverName.clear();
     m_serverResolved = false;
     m_view.selectIntervalEntry(0);
@@ -148,10 +153,10 @@ void TimeSync::requestTime() {
     m_view.setText(PageText::Status, kRequestingText);
     const SntpPacket request = SntpPacket::request();
     m_sentStamp = ntpNow(m_clock.utcNow());
-    m_socket.Send(request.bytes().data(), request.bytes().size());
+    m_socket.send(request.bytes().data(), request.bytes().size());
 }
 
-void TimeSync::UDPSockDataAvailable() {
+void TimeSync::datagramArrived() {
     const NtpStamp arrival = ntpNow(m_clock.utcNow());
     const std::optional<Datagram> datagram = m_socket.receiveFrom(SntpPacket::kSize);
     if (!datagram)
@@ -174,8 +179,9 @@ void TimeSync::UDPSockDataAvailable() {
     exchange.t3 = ntpToSeconds(reply.transmitStamp());
     exchange.t4 = ntpToSeconds(arrival);
 
-    m_view.setText(PageText::Error, clockErrorText(exchange.error(), m_view.decimalSeparator()));
-    m_view.setText(PageText::RTT, roundTripText(exchange.delay()));
+    m_view.setText(PageText::ClockError,
+                   clockErrorText(exchange.error(), m_view.decimalSeparator()));
+    m_view.setText(PageText::RoundTripTime, roundTripText(exchange.delay()));
 
     const DateTimeValue corrected =
         DateTimeValue::fromCalendar(m_clock.localNow()).plusSeconds(exchange.offset());

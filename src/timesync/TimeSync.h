@@ -13,7 +13,9 @@ class ClockPort;
 class DatagramSocket;
 class MessageBoxPort;
 class OnlineState;
+class PeriodicTimer;
 class SyncPageView;
+class TimerPort;
 
 // The schedule's state: idle (no server), choosing (a server chosen, the socket not yet
 // connected to it), running (connected; countdown and requests).
@@ -28,7 +30,8 @@ inline constexpr const char* kReceivedText = "time received.";
 inline constexpr const char* kCorrectedText = "clock corrected.";
 
 // The clock synchroniser behind the System time page: one SNTP exchange with its clock
-// correction, the page's one-second tick with its schedule, server choice and socket
+// correction, the page's one-second tick (its own timer, started the first time the page is
+// entered and running for the rest of the run) with its schedule, server choice and socket
 // errors. All of it runs on the user-interface thread; the socket's events and the clock's
 // answers arrive there too.
 //
@@ -38,37 +41,41 @@ inline constexpr const char* kCorrectedText = "clock corrected.";
 // follow each other as in a tick that waited for the lookup; ticks meanwhile only update
 // the clocks. Choosing a server while a lookup runs cancels that lookup.
 //
-// Setting the clock: a reply while cbSync is ticked asks the clock port to set the local
-// clock. When it has, "clock corrected.", cbSync unticked and a follow-up request. When the
-// system refuses, "clock not set: " and its reason; cbSync stays ticked and no follow-up
-// request is sent. Replies arriving while the clock port is still busy only update the
-// displays.
+// Setting the clock: a reply while "Next time syncronize local clock" is ticked asks the
+// clock port to set the local clock. When it has, "clock corrected.", the box unticked and a
+// follow-up request. When the system refuses, "clock not set: " and its reason; the box stays
+// ticked and no follow-up request is sent. Replies arriving while the clock port is still busy only
+// update the displays.
 class TimeSync final {
 public:
+    static constexpr std::uint32_t kTickMs = 1000;
+
     TimeSync(SyncPageView& view, DatagramSocket& socket, ClockPort& clock,
-             const OnlineState& detector, MessageBoxPort& messages);
+             const OnlineState& detector, MessageBoxPort& messages, TimerPort& timers);
     ~TimeSync();
     TimeSync(const TimeSync&) = delete;
     TimeSync& operator=(const TimeSync&) = delete;
 
-    // Enter event of the page: enables Timer2 (once; it then runs for the rest of the run).
-    void bsSkinTabSheet10Enter();
-    // Change event of cbServers.
-    void cbServersChange();
-    // Tick of Timer2.
-    void Timer2Timer();
+    // The page was entered: starts the page's tick (once).
+    void syncPageEntered();
+    // The server box's text changed.
+    void serverChosen();
+    // One tick of the page: the clocks, then the schedule.
+    void pageTick();
     // (Re)connects the socket to serverName().
     void resolveServer();
-    // Socket events.
-    void UDPSockSessionConnected();
-    void UDPSockError();
-    void UDPSockDataAvailable();
+    // The socket's events.
+    void socketConnected();
+    void socketFailed();
+    void datagramArrived();
     // Builds and sends one request.
     void requestTime();
 
     const std::string& serverName() const { return m_serverName; }
     bool serverResolved() const { return m_serverResolved; }
-    int secsToNext() const { return m_secsToNext; }
+    int secondsToNext() const { return m_secondsToNext; }
+    // Whether the page's tick runs.
+    bool isTicking() const;
     const std::optional<DateTimeValue>& serverTime() const { return m_serverTime; }
     const NtpStamp& sentStamp() const { return m_sentStamp; }
     SyncState state() const;
@@ -91,11 +98,11 @@ private:
 
     std::string m_serverName;
     bool m_serverResolved = false;
-    int m_secsToNext = 30;
+    int m_secondsToNext = 30;
     NtpStamp m_sentStamp;
     std::optional<DateTimeValue> m_serverTime;
 
-    bool m_timer2Enabled = false;
+    std::unique_ptr<PeriodicTimer> m_pageTimer;
     bool m_connecting = false;
     bool m_tickWaitsForConnect = false;
     bool m_settingClock = false;

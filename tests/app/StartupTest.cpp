@@ -8,13 +8,14 @@
 #include "FakeSoundPort.h"
 #include "FakeSpeechPort.h"
 #include "FakeTickCount.h"
+#include "FakeTimerPort.h"
 #include "HostLookupPort.h"
 #include "Kelvane.h"
 #include "MainTimerPage.h"
+#include "MainWindow.h"
 #include "PosixFileSystem.h"
-#include "ShutSettingsPage.h"
+#include "ShutDownSettingsPage.h"
 #include "SpinEdit.h"
-#include "TForm1.h"
 #include "TrayIcon.h"
 
 #include <QApplication>
@@ -50,6 +51,7 @@ public:
     FileSystemPort& files() override { return m_files; }
     ClockPort& clock() override { return m_clock; }
     TickCountPort& tickCount() override { return m_ticks; }
+    TimerPort& timers() override { return m_timers; }
     HostLookupPort& hosts() override { return m_hosts; }
     RemoteAccessPort* remoteAccess() override { return nullptr; }
 
@@ -61,6 +63,7 @@ private:
     PosixFileSystem m_files;
     StillClock m_clock;
     FakeTickCount m_ticks;
+    FakeTimerPort m_timers;
     OneAddress m_hosts;
 };
 
@@ -68,8 +71,7 @@ class Startup : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        ActionWord.clear();
-        cached_suspend_entry = nullptr;
+        cachedSuspendEntry = nullptr;
     }
 
     void writeSettings(const char* text) {
@@ -86,8 +88,8 @@ protected:
         program->createAlertWindow();
     }
 
-    TForm1& form() { return program->mainWindow(); }
-    QString actText() { return form().mainTimerPage()->act()->text(); }
+    MainWindow& form() { return program->mainWindow(); }
+    QString actText() { return form().mainTimerPage()->actionLabel()->text(); }
 
     QTemporaryDir dir;
     FakeBackend backend;
@@ -98,17 +100,17 @@ TEST_F(Startup, AFirstStartCreatesTheFileAndShowsTheStoppedShutDown) {
     start();
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("settings.ini"))));
     EXPECT_EQ(actText(), "ShutDown");
-    EXPECT_EQ(ActionWord, "shutdown");
-    EXPECT_EQ(form().shutSettingsPage()->hour()->text(), "00");
-    EXPECT_EQ(form().shutSettingsPage()->minute()->text(), "05");
-    EXPECT_EQ(form().mainTimerPage()->time()->text(), "<< Timer stopped >>");
+    EXPECT_EQ(program->scheduler().actionWord(), "shutdown");
+    EXPECT_EQ(form().shutDownSettingsPage()->hoursEdit()->text(), "00");
+    EXPECT_EQ(form().shutDownSettingsPage()->minutesEdit()->text(), "05");
+    EXPECT_EQ(form().mainTimerPage()->countdownLabel()->text(), "<< Timer stopped >>");
     EXPECT_EQ(form().windowTitle(), "Kelvane PRO v. 0.8 - K.L.V.");
     EXPECT_EQ(form().applicationTitle(), "KLV - Timer Stopped");
     EXPECT_EQ(form().trayIcon()->iconIndex(), 12);
     EXPECT_TRUE(form().trayIcon()->hint().isEmpty());
-    EXPECT_TRUE(form().Timer1().isActive());
+    EXPECT_TRUE(program->scheduler().isTicking());
     EXPECT_EQ(program->scheduler().state().running, 0);
-    EXPECT_EQ(countdown_text(program->scheduler().state()), "00 : 05 : 00");
+    EXPECT_EQ(formatCountdown(program->scheduler().state()), "00 : 05 : 00");
     int alertWindows = 0;
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window->objectName() == QLatin1String("TForm3")) {
@@ -125,21 +127,21 @@ TEST_F(Startup, ASavedLogOffShowsTheStartUpNameAndChecksItsRadio) {
                   "FarColor=clBlack\r\nDepth=2\r\n");
     start();
     EXPECT_EQ(actText(), "LogOff");
-    EXPECT_EQ(ActionWord, "logoff");
-    EXPECT_TRUE(form().shutSettingsPage()->radio(PowerAction::LogOff)->isChecked());
+    EXPECT_EQ(program->scheduler().actionWord(), "logoff");
+    EXPECT_TRUE(form().shutDownSettingsPage()->actionRadio(PowerAction::LogOff)->isChecked());
     const SchedulerState& state = program->scheduler().state();
-    EXPECT_EQ(state.hours_left, 0);
-    EXPECT_EQ(state.minutes_left, 3);
-    EXPECT_EQ(state.seconds_left, 0);
-    EXPECT_EQ(form().shutSettingsPage()->minute()->text(), "03");
+    EXPECT_EQ(state.hoursLeft, 0);
+    EXPECT_EQ(state.minutesLeft, 3);
+    EXPECT_EQ(state.secondsLeft, 0);
+    EXPECT_EQ(form().shutDownSettingsPage()->minutesEdit()->text(), "03");
 }
 
 TEST_F(Startup, NothingCountsDownUntilAStartCommand) {
     start();
     for (int i = 0; i < 5; ++i)
-        program->scheduler().Timer1Timer();
-    EXPECT_EQ(countdown_text(program->scheduler().state()), "00 : 05 : 00");
-    EXPECT_EQ(form().mainTimerPage()->time()->text(), "<< Timer stopped >>");
+        program->scheduler().tick();
+    EXPECT_EQ(formatCountdown(program->scheduler().state()), "00 : 05 : 00");
+    EXPECT_EQ(form().mainTimerPage()->countdownLabel()->text(), "<< Timer stopped >>");
 }
 
 } // namespace

@@ -12,7 +12,7 @@ def main(exe):
     with at.FakeService("fake_logind.py") as logind, at.Kelvane(exe) as program:
         window = program.window()
         at.select_tab(window, "ShutDown Settings")
-        minute = at.find(window, "spin button", "minute")
+        minute = at.find(window, "spin button", "Countdown minutes")
         at.set_value(minute, 1)
         at.wait_until(lambda: at.value(minute) == 1, 5, "minute = 1")
         at.select_tab(window, "Main Timer")

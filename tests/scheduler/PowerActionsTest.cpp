@@ -18,7 +18,7 @@ protected:
     void fire(PowerAction action) {
         scheduler.checkAction(action);
         scheduler.state() = SchedulerState{};
-        scheduler.start_countdown(StartFrom::Button);
+        scheduler.startCountdown(StartFrom::Button);
         ticks(1);
     }
     std::vector<std::uint32_t> exitFlags() const {
@@ -31,26 +31,26 @@ protected:
 
 TEST_F(PowerAction_, CountdownShutDownPowersOffWhereTheQuickOneOnlyShutsDown) {
     fire(PowerAction::ShutDown);
-    scheduler.ShutDown1Click();
+    scheduler.quickShutDown();
     EXPECT_THAT(exitFlags(), ElementsAre(9u, 1u));
 }
 
 TEST_F(PowerAction_, EachActionPassesItsFlagsWithReason4) {
     fire(PowerAction::Reboot);
-    scheduler.Reboot1Click();
-    scheduler.LogOff1Click();
+    scheduler.quickReboot();
+    scheduler.quickLogOff();
     EXPECT_THAT(exitFlags(), ElementsAre(2u, 2u, 0u));
     for (const auto& exit : power.exits)
         EXPECT_EQ(exit.reason, 4u);
 }
 
 TEST_F(PowerAction_, ThePrivilegeIsAskedBeforeEveryExitOnNtOnly) {
-    scheduler.ShutDown1Click();
-    scheduler.Reboot1Click();
+    scheduler.quickShutDown();
+    scheduler.quickReboot();
     EXPECT_THAT(power.privilegeRequests, ElementsAre(1u, 2u));
     power.platform = 1;
     power.privilegeRequests.clear();
-    scheduler.ShutDown1Click();
+    scheduler.quickShutDown();
     EXPECT_THAT(power.privilegeRequests, IsEmpty());
     EXPECT_EQ(power.exits.size(), 3u);
 }
@@ -63,20 +63,20 @@ TEST_F(PowerAction_, AnRefusedPrivilegeShowsTheErrorAndAsksNoExit) {
     EXPECT_EQ(messages.shown[0].text, kPrivilegeMessage);
     EXPECT_EQ(messages.shown[0].type, MessageType::Error);
     EXPECT_FALSE(messages.shown[0].skinned);
-    EXPECT_FALSE(scheduler.tickTimerEnabled()); // Fired
+    EXPECT_FALSE(scheduler.isTicking()); // Fired
 }
 
 struct PlatformCase {
     std::uint32_t platformId;
     int exits;
-    int queries; // os_platform once on NT, twice otherwise
+    int queries; // osPlatform once on NT, twice otherwise
 };
 
 class Platforms : public PowerAction_, public ::testing::WithParamInterface<PlatformCase> {};
 
 TEST_P(Platforms, OnlyTheTwoKnownFamiliesExit) {
     power.platform = GetParam().platformId;
-    scheduler.Reboot1Click();
+    scheduler.quickReboot();
     EXPECT_EQ(static_cast<int>(power.exits.size()), GetParam().exits);
     EXPECT_EQ(power.platformQueries, GetParam().queries);
     if (GetParam().exits == 0) {
@@ -106,7 +106,7 @@ TEST_F(PowerAction_, CountdownLogOffClosesBothWindowsEvenWhenRefused) {
 }
 
 TEST_F(PowerAction_, QuickLogOffLeavesTheProgramOpen) {
-    scheduler.LogOff1Click();
+    scheduler.quickLogOff();
     EXPECT_THAT(exitFlags(), ElementsAre(0u));
     EXPECT_THAT(view.calls, IsEmpty());
     EXPECT_THAT(warnings.calls, IsEmpty());
@@ -127,7 +127,7 @@ TEST_F(PowerAction_, StandByPassesThreeFalsesAndReusesTheCachedEntry) {
 TEST_F(PowerAction_, AMissingSuspendEntryEndsSilentlyInFiredAndIsLookedUpAgain) {
     power.suspendAvailable = false;
     fire(PowerAction::StandBy);
-    EXPECT_FALSE(scheduler.tickTimerEnabled());
+    EXPECT_FALSE(scheduler.isTicking());
     EXPECT_THAT(messages.shown, IsEmpty());
     power.suspendAvailable = true;
     fire(PowerAction::StandBy);
@@ -136,20 +136,20 @@ TEST_F(PowerAction_, AMissingSuspendEntryEndsSilentlyInFiredAndIsLookedUpAgain) 
 }
 
 TEST_F(PowerAction_, SuspendStateTrueIsAllBitsSetAndTheResultIsReported) {
-    EXPECT_TRUE(actions.set_suspend_state(true, true, false));
+    EXPECT_TRUE(actions.setSuspendState(true, true, false));
     EXPECT_EQ(power.suspends[0].hibernate, -1);
     EXPECT_EQ(power.suspends[0].forceCritical, -1);
     EXPECT_EQ(power.suspends[0].disableWakeEvent, 0);
     power.suspendResult = 0;
-    EXPECT_FALSE(actions.set_suspend_state(false, false, false));
+    EXPECT_FALSE(actions.setSuspendState(false, false, false));
 }
 
 TEST_F(PowerAction_, AfterAStandByEitherStartRunsTheSetTimeAgain) {
     setTime(0, 2);
     fire(PowerAction::StandBy);
-    scheduler.start_countdown(StartFrom::Tray);
+    scheduler.startCountdown(StartFrom::Tray);
     ticks(1);
-    EXPECT_EQ(scheduler.timeText(), "00 : 01 : 59");
+    EXPECT_EQ(scheduler.countdownText(), "00 : 01 : 59");
 }
 
 TEST_F(PowerAction_, ALateRefusalIsShownWithTheSystemsReason) {
@@ -162,7 +162,8 @@ TEST_F(PowerAction_, ALateRefusalIsShownWithTheSystemsReason) {
     EXPECT_THAT(messages.shown[0].text, ::testing::HasSubstr("inhibited by \"backup\""));
 }
 
-// ActionWord, `act` and `timegrp` from the table; the log off has two display names.
+// The action word, the action label and the time group's caption from the table; the log off
+// has two display names.
 struct SelectionCase {
     PowerAction action;
     const char* word;
@@ -177,15 +178,14 @@ TEST_P(Selection, ClickAndStartUpNameTheActionAsTheTableSays) {
     scheduler.checkAction(PowerAction::StandBy == GetParam().action ? PowerAction::Reboot
                                                                     : PowerAction::StandBy);
     scheduler.checkAction(GetParam().action);
-    EXPECT_EQ(ActionWord, GetParam().word);
-    EXPECT_EQ(scheduler.actCaption(), GetParam().clicked);
-    EXPECT_EQ(scheduler.timegrpCaption(), GetParam().group);
-    ActionWord.clear();
+    EXPECT_EQ(scheduler.actionWord(), GetParam().word);
+    EXPECT_EQ(scheduler.actionCaption(), GetParam().clicked);
+    EXPECT_EQ(scheduler.timeGroupCaption(), GetParam().group);
     scheduler.alignActionWithCheckedRadio();
-    EXPECT_EQ(ActionWord, GetParam().word);
-    EXPECT_EQ(scheduler.actCaption(), GetParam().atStartup);
-    scheduler.ShutSettingsShow();
-    EXPECT_EQ(scheduler.timegrpCaption(), std::string("Time before ") + GetParam().atStartup);
+    EXPECT_EQ(scheduler.actionWord(), GetParam().word);
+    EXPECT_EQ(scheduler.actionCaption(), GetParam().atStartup);
+    scheduler.shutDownSettingsShown();
+    EXPECT_EQ(scheduler.timeGroupCaption(), std::string("Time before ") + GetParam().atStartup);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -199,9 +199,11 @@ INSTANTIATE_TEST_SUITE_P(
                       "Time before Stand By"}));
 
 TEST_F(SchedulerFixture, CheckingTheCheckedRadioRunsNoHandler) {
-    ActionWord.clear();
-    scheduler.checkAction(PowerAction::ShutDown);
-    EXPECT_EQ(ActionWord, "");
+    scheduler.checkAction(PowerAction::LogOff);
+    scheduler.alignActionWithCheckedRadio();
+    ASSERT_EQ(scheduler.actionCaption(), "LogOff");
+    scheduler.checkAction(PowerAction::LogOff);
+    EXPECT_EQ(scheduler.actionCaption(), "LogOff") << "the click handler would say Logoff";
 }
 
 } // namespace

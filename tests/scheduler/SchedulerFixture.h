@@ -1,11 +1,6 @@
 #pragma once
 
-#include "AlertSettings.h"
-#include "FakeMessageBox.h"
-#include "FakePowerPort.h"
-#include "FakeSoundPort.h"
-#include "PowerActions.h"
-#include "Scheduler.h"
+#include "SchedulerRig.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -39,52 +34,40 @@ public:
     std::function<void()> whileSpeaking;
 };
 
+// What the window around the countdown was told, by field.
 class RecordingView final : public SchedulerView {
 public:
-    void outputChanged(SchedulerOutput output) override { outputs.push_back(output); }
+    void showCountdown(const std::string& text) override { countdown = text; }
+    void showActionCaption(const std::string& text) override { actionCaption = text; }
+    void showTimeGroupCaption(const std::string& text) override { timeGroupCaption = text; }
+    void showTrayHint(const std::string& text) override { trayHint = text; }
+    void showApplicationTitle(const std::string& text) override { applicationTitle = text; }
+    void showWindowCaption(const std::string& text) override { windowCaption = text; }
+    void showCheckedAction(PowerAction action) override { checkedAction = action; }
     void showMainPageIfSettingsShowing() override { calls.push_back("main page"); }
     void closeMainWindow() override { calls.push_back("close main"); }
 
-    std::vector<SchedulerOutput> outputs;
+    std::string countdown, actionCaption, timeGroupCaption, trayHint, applicationTitle,
+        windowCaption;
+    PowerAction checkedAction = PowerAction::ShutDown;
     std::vector<std::string> calls;
 };
 
-class SchedulerFixture : public ::testing::Test {
+class SchedulerFixture : public ::testing::Test, public SchedulerRig {
 protected:
     SchedulerFixture() {
-        ActionWord.clear();
-        cached_suspend_entry = nullptr;
         scheduler.setView(&view);
         scheduler.setWarnings(&warnings);
-        create();
-    }
-    ~SchedulerFixture() override { cached_suspend_entry = nullptr; }
-
-    // The main window's creation, as far as the countdown takes part in it.
-    void create() {
-        scheduler.resetFromMinuteAtCreation();
-        scheduler.showTimeWithTwoDigits();
-        scheduler.alignActionWithCheckedRadio();
+        runCreationSteps();
     }
 
     void setTime(int hours, int minutes) {
-        scheduler.hour().setValue(hours);
-        scheduler.minute().setValue(minutes);
+        scheduler.hoursEdit().setValue(hours);
+        scheduler.minutesEdit().setValue(minutes);
     }
 
-    void ticks(int count) {
-        for (int i = 0; i < count; ++i)
-            scheduler.Timer1Timer();
-    }
+    std::string remaining() const { return formatCountdown(scheduler.state()); }
 
-    std::string remaining() const { return countdown_text(scheduler.state()); }
-
-    FakePowerPort power;
-    FakeMessageBox messages;
-    FakeSoundPort sound;
-    AlertSettings alerts;
-    PowerActions actions{power, messages};
-    Scheduler scheduler{actions, sound, alerts};
     RecordingWarnings warnings;
     RecordingView view;
 };

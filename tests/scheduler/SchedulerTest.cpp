@@ -11,14 +11,14 @@ using ::testing::IsEmpty;
 class Countdown : public SchedulerFixture {};
 
 TEST_F(Countdown, FiveMinutesShowEveryOutputAndFireOnTick301) {
-    scheduler.start_countdown(StartFrom::Button);
+    scheduler.startCountdown(StartFrom::Button);
     ticks(1);
-    EXPECT_EQ(scheduler.timeText(), "00 : 04 : 59");
+    EXPECT_EQ(scheduler.countdownText(), "00 : 04 : 59");
     EXPECT_EQ(scheduler.trayHint(), "00 : 04 : 59");
     EXPECT_EQ(scheduler.applicationTitle(), "shutdown: 00 : 04 : 59");
     EXPECT_EQ(scheduler.windowCaption(), "Time until ShutDown: 00 : 04 : 59");
     ticks(299);
-    EXPECT_EQ(scheduler.timeText(), "00 : 00 : 00");
+    EXPECT_EQ(scheduler.countdownText(), "00 : 00 : 00");
     EXPECT_THAT(power.exits, IsEmpty());
     ticks(1);
     ASSERT_EQ(power.exits.size(), 1u);
@@ -26,8 +26,8 @@ TEST_F(Countdown, FiveMinutesShowEveryOutputAndFireOnTick301) {
     EXPECT_EQ(power.exits[0].reason, 4u);
     // Fired: stopped, timer off, the set time reloaded; the texts of the last tick stay.
     EXPECT_EQ(scheduler.state().running, 0);
-    EXPECT_FALSE(scheduler.tickTimerEnabled());
-    EXPECT_EQ(scheduler.timeText(), "<< Timer stopped >>");
+    EXPECT_FALSE(scheduler.isTicking());
+    EXPECT_EQ(scheduler.countdownText(), "<< Timer stopped >>");
     EXPECT_EQ(remaining(), "00 : 05 : 00");
     EXPECT_EQ(scheduler.applicationTitle(), "shutdown: 00 : 00 : 00");
     EXPECT_EQ(scheduler.windowCaption(), "Time until ShutDown: 00 : 00 : 00");
@@ -44,9 +44,9 @@ class LongCountdown : public SchedulerFixture, public ::testing::WithParamInterf
 
 TEST_P(LongCountdown, BorrowsFromTheHours) {
     setTime(GetParam().hours, GetParam().minutes);
-    scheduler.start_countdown(StartFrom::Button);
+    scheduler.startCountdown(StartFrom::Button);
     ticks(1);
-    EXPECT_EQ(scheduler.timeText(), GetParam().firstTick);
+    EXPECT_EQ(scheduler.countdownText(), GetParam().firstTick);
 }
 
 INSTANTIATE_TEST_SUITE_P(Hours, LongCountdown,
@@ -56,80 +56,81 @@ INSTANTIATE_TEST_SUITE_P(Hours, LongCountdown,
                                            LongCase{10, 30, "10 : 29 : 59"}));
 
 TEST_F(Countdown, NothingCountsBeforeAStartAlthoughTheTimerRuns) {
-    EXPECT_TRUE(scheduler.tickTimerEnabled());
+    EXPECT_TRUE(scheduler.isTicking()) << "the tick timer runs from the creation";
+    EXPECT_EQ(tickTimer().intervalMs(), 1000u);
     ticks(10);
     EXPECT_EQ(remaining(), "00 : 05 : 00");
-    EXPECT_EQ(scheduler.timeText(), "<< Timer stopped >>");
+    EXPECT_EQ(scheduler.countdownText(), "<< Timer stopped >>");
     EXPECT_EQ(scheduler.windowCaption(), "Kelvane PRO v. 0.8 - K.L.V.");
 }
 
 TEST_F(Countdown, PauseKeepsTheRemainingTimeAndStartResumesIt) {
     setTime(0, 4);
-    scheduler.start_countdown(StartFrom::Button);
+    scheduler.startCountdown(StartFrom::Button);
     ticks(50); // 00 : 03 : 10
-    scheduler.pause_countdown();
-    EXPECT_EQ(scheduler.timeText(), "<< Timer stopped >>");
+    scheduler.pauseCountdown();
+    EXPECT_EQ(scheduler.countdownText(), "<< Timer stopped >>");
     EXPECT_EQ(scheduler.windowCaption(), "Kelvane PRO v.0.8 - K.L.V.");
     EXPECT_EQ(scheduler.applicationTitle(), "shutdown: 00 : 03 : 10"); // kept
     EXPECT_EQ(scheduler.trayHint(), "00 : 03 : 10");
     ticks(5);
     EXPECT_EQ(remaining(), "00 : 03 : 10");
-    scheduler.start_countdown(StartFrom::Tray);
+    scheduler.startCountdown(StartFrom::Tray);
     ticks(1);
-    EXPECT_EQ(scheduler.timeText(), "00 : 03 : 09");
+    EXPECT_EQ(scheduler.countdownText(), "00 : 03 : 09");
 }
 
 TEST_F(Countdown, CancelAfterPauseReloadsTheControlsAndStopsTheSound) {
     setTime(1, 20);
-    scheduler.start_countdown(StartFrom::Button);
+    scheduler.startCountdown(StartFrom::Button);
     ticks(70);
-    scheduler.pause_countdown();
+    scheduler.pauseCountdown();
     sound.calls.clear();
-    scheduler.cancel_countdown();
+    scheduler.cancelCountdown();
     EXPECT_EQ(remaining(), "01 : 20 : 00");
     EXPECT_EQ(scheduler.applicationTitle(), "KLV - Timer Stopped");
     EXPECT_EQ(scheduler.windowCaption(), "Kelvane PRO v.0.8 - K.L.V.");
-    EXPECT_EQ(scheduler.timeText(), "<< Timer stopped >>");
+    EXPECT_EQ(scheduler.countdownText(), "<< Timer stopped >>");
     ASSERT_EQ(sound.calls.size(), 1u);
     EXPECT_FALSE(sound.calls[0].name);
     EXPECT_EQ(sound.calls[0].flags, snd::ASYNC);
 }
 
 TEST_F(Countdown, StartWhileRunningChangesNothing) {
-    scheduler.start_countdown(StartFrom::Button);
+    scheduler.startCountdown(StartFrom::Button);
     ticks(3);
-    scheduler.start_countdown(StartFrom::Button);
+    scheduler.startCountdown(StartFrom::Button);
     ticks(1);
-    EXPECT_EQ(scheduler.timeText(), "00 : 04 : 56");
+    EXPECT_EQ(scheduler.countdownText(), "00 : 04 : 56");
 }
 
 TEST_F(Countdown, ZeroTimeFiresOnTheFirstTick) {
     scheduler.state() = SchedulerState{};
-    scheduler.start_countdown(StartFrom::Button);
+    scheduler.startCountdown(StartFrom::Button);
     ticks(1);
     EXPECT_EQ(power.exits.size(), 1u);
 }
 
 TEST_F(Countdown, OnlyTheButtonStopsTheSoundAndOnlyTheTrayBringsTheMainPage) {
-    scheduler.start_countdown(StartFrom::Tray);
+    scheduler.startCountdown(StartFrom::Tray);
     EXPECT_THAT(sound.calls, IsEmpty());
     EXPECT_THAT(view.calls, ElementsAre("main page"));
-    scheduler.pause_countdown();
-    scheduler.start_countdown(StartFrom::Button);
+    scheduler.pauseCountdown();
+    scheduler.startCountdown(StartFrom::Button);
     EXPECT_EQ(sound.calls.size(), 1u);
     EXPECT_EQ(view.calls.size(), 1u);
 }
 
 TEST_F(Countdown, ChangingTheTimeWhileRunningRestartsWithZeroSeconds) {
-    scheduler.start_countdown(StartFrom::Button);
+    scheduler.startCountdown(StartFrom::Button);
     ticks(7);
-    scheduler.hour().setValue(2);
+    scheduler.hoursEdit().setValue(2);
     EXPECT_EQ(remaining(), "02 : 05 : 00");
     EXPECT_EQ(scheduler.state().running, 1);
 }
 
 TEST_F(Countdown, ANewActionTakesEffectOnTheNextTick) {
-    scheduler.start_countdown(StartFrom::Button);
+    scheduler.startCountdown(StartFrom::Button);
     ticks(1);
     scheduler.checkAction(PowerAction::Reboot);
     ticks(1);
@@ -140,29 +141,29 @@ TEST_F(Countdown, ANewActionTakesEffectOnTheNextTick) {
 // The state table: each command in each state.
 TEST_F(Countdown, StateTable) {
     // Stopped: pause sets only the caption and the label.
-    scheduler.pause_countdown();
+    scheduler.pauseCountdown();
     EXPECT_EQ(scheduler.state().running, 0);
-    EXPECT_TRUE(scheduler.tickTimerEnabled());
+    EXPECT_TRUE(scheduler.isTicking());
 
     // Running -> Fired.
     scheduler.state() = SchedulerState{};
-    scheduler.start_countdown(StartFrom::Button);
+    scheduler.startCountdown(StartFrom::Button);
     ticks(1);
-    EXPECT_FALSE(scheduler.tickTimerEnabled());
+    EXPECT_FALSE(scheduler.isTicking());
 
     // Fired: pause changes nothing else, cancel reloads the time but keeps the timer off.
-    scheduler.pause_countdown();
-    EXPECT_FALSE(scheduler.tickTimerEnabled());
-    scheduler.cancel_countdown();
-    EXPECT_FALSE(scheduler.tickTimerEnabled());
+    scheduler.pauseCountdown();
+    EXPECT_FALSE(scheduler.isTicking());
+    scheduler.cancelCountdown();
+    EXPECT_FALSE(scheduler.isTicking());
     EXPECT_EQ(remaining(), "00 : 05 : 00");
 
     // Fired -> Running: either start enables the timer again and runs the set time.
-    scheduler.start_countdown(StartFrom::Tray);
-    EXPECT_TRUE(scheduler.tickTimerEnabled());
+    scheduler.startCountdown(StartFrom::Tray);
+    EXPECT_TRUE(scheduler.isTicking());
     EXPECT_EQ(scheduler.state().running, 1);
     ticks(1);
-    EXPECT_EQ(scheduler.timeText(), "00 : 04 : 59");
+    EXPECT_EQ(scheduler.countdownText(), "00 : 04 : 59");
 }
 
 // --- Warnings at the lead time ------------------------------------------------------
@@ -171,20 +172,20 @@ class LeadTime : public SchedulerFixture {
 protected:
     void runToEnd() {
         setTime(0, 1);
-        scheduler.start_countdown(StartFrom::Button);
+        scheduler.startCountdown(StartFrom::Button);
         ticks(61);
     }
 };
 
 TEST_F(LeadTime, VisualOpensOnTheTickThatShows19AndItsLineCountsDown) {
     setTime(0, 1);
-    scheduler.start_countdown(StartFrom::Button);
+    scheduler.startCountdown(StartFrom::Button);
     ticks(40);
     EXPECT_THAT(warnings.calls, IsEmpty());
-    EXPECT_EQ(scheduler.timeText(), "00 : 00 : 20");
+    EXPECT_EQ(scheduler.countdownText(), "00 : 00 : 20");
     ticks(1);
     EXPECT_THAT(warnings.calls, ElementsAre("show"));
-    EXPECT_EQ(scheduler.timeText(), "00 : 00 : 19");
+    EXPECT_EQ(scheduler.countdownText(), "00 : 00 : 19");
     ticks(2);
     EXPECT_THAT(warnings.lines, ElementsAre("Your computer will ShutDown in  19 seconds",
                                             "Your computer will ShutDown in  18 seconds",
@@ -218,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, WarningKinds,
 TEST_F(LeadTime, NoneFiresWhileWarnIsOff) {
     for (AlertKind kind :
          {AlertKind::Visual, AlertKind::Audio, AlertKind::VisualAndAudio, AlertKind::Voice}) {
-        alerts.setWarn(false);
+        alerts.setWarningEnabled(false);
         alerts.setKind(kind);
         runToEnd();
     }
@@ -227,9 +228,9 @@ TEST_F(LeadTime, NoneFiresWhileWarnIsOff) {
 }
 
 TEST_F(LeadTime, NothingBeforeTheLastMinute) {
-    alerts.sec_warn().setValue(59);
+    alerts.leadTime().setValue(59);
     setTime(0, 2);
-    scheduler.start_countdown(StartFrom::Button);
+    scheduler.startCountdown(StartFrom::Button);
     ticks(60); // 00 : 01 : 00: 59 seconds past, but one minute left
     EXPECT_THAT(warnings.calls, IsEmpty());
     ticks(2); // 00 : 00 : 59 -> 58
@@ -237,9 +238,9 @@ TEST_F(LeadTime, NothingBeforeTheLastMinute) {
 }
 
 TEST_F(LeadTime, ALeadTimeThatIsNotANumberWarnsNeverAndTheCountdownGoesOn) {
-    alerts.sec_warn().setText("");
+    alerts.leadTime().setText("");
     runToEnd();
-    alerts.sec_warn().setText("x1");
+    alerts.leadTime().setText("x1");
     runToEnd();
     EXPECT_THAT(warnings.calls, IsEmpty());
     EXPECT_EQ(power.exits.size(), 2u);
@@ -254,27 +255,27 @@ TEST_F(LeadTime, TicksDoNotNestInsideWhatATickWaitsFor) {
         ++nested;
     };
     setTime(0, 1);
-    scheduler.start_countdown(StartFrom::Button);
+    scheduler.startCountdown(StartFrom::Button);
     ticks(41);
     EXPECT_EQ(nested, 1);
-    EXPECT_EQ(scheduler.timeText(), "00 : 00 : 19");
+    EXPECT_EQ(scheduler.countdownText(), "00 : 00 : 19");
 }
 
 TEST_F(LeadTime, ASentenceSpokenOutsideATickHoldsTheCountdownToo) {
     bool speaking = false;
     scheduler.setTickHold([&] { return speaking; });
-    scheduler.start_countdown(StartFrom::Button);
+    scheduler.startCountdown(StartFrom::Button);
     ticks(1);
     speaking = true; // the voice preview
     ticks(5);
     speaking = false;
     ticks(1);
-    EXPECT_EQ(scheduler.timeText(), "00 : 04 : 58");
+    EXPECT_EQ(scheduler.countdownText(), "00 : 04 : 58");
 }
 
 TEST_F(LeadTime, ASecondCountdownWarnsAgain) {
     runToEnd();
-    scheduler.cancel_countdown();
+    scheduler.cancelCountdown();
     runToEnd();
     EXPECT_THAT(warnings.calls, ElementsAre("show", "show"));
 }

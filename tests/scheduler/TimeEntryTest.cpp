@@ -5,10 +5,10 @@ namespace {
 
 class TimeEntry : public SchedulerFixture {
 protected:
-    void stepMinute(int steps) { scheduler.minute().stepBy(steps); }
-    void stepHour(int steps) { scheduler.hour().stepBy(steps); }
-    const std::string& hourText() { return scheduler.hour().text(); }
-    const std::string& minuteText() { return scheduler.minute().text(); }
+    void stepMinute(int steps) { scheduler.minutesEdit().stepBy(steps); }
+    void stepHour(int steps) { scheduler.hoursEdit().stepBy(steps); }
+    const std::string& hourText() { return scheduler.hoursEdit().text(); }
+    const std::string& minuteText() { return scheduler.minutesEdit().text(); }
 };
 
 TEST_F(TimeEntry, StartUpShowsTwoDigits) {
@@ -19,8 +19,8 @@ TEST_F(TimeEntry, StartUpShowsTwoDigits) {
 TEST_F(TimeEntry, MinuteRollsFrom59IntoTheNextHour) {
     setTime(3, 59);
     stepMinute(1);
-    EXPECT_EQ(scheduler.hour().value(), 4);
-    EXPECT_EQ(scheduler.minute().value(), 0);
+    EXPECT_EQ(scheduler.hoursEdit().value(), 4);
+    EXPECT_EQ(scheduler.minutesEdit().value(), 0);
     EXPECT_EQ(hourText(), "04");
     EXPECT_EQ(minuteText(), "00");
     EXPECT_EQ(remaining(), "04 : 00 : 00");
@@ -29,22 +29,22 @@ TEST_F(TimeEntry, MinuteRollsFrom59IntoTheNextHour) {
 TEST_F(TimeEntry, At900HoursTheHourStaysAndTheMinutesBecomeZero) {
     setTime(900, 59);
     stepMinute(1);
-    EXPECT_EQ(scheduler.hour().value(), 900);
-    EXPECT_EQ(scheduler.minute().value(), 0);
+    EXPECT_EQ(scheduler.hoursEdit().value(), 900);
+    EXPECT_EQ(scheduler.minutesEdit().value(), 0);
     EXPECT_EQ(remaining(), "900 : 00 : 00");
 }
 
 TEST_F(TimeEntry, TheMinuteCannotGoBelowOneWhileTheHoursAreZero) {
     setTime(0, 1);
     stepMinute(-1);
-    EXPECT_EQ(scheduler.minute().value(), 1);
+    EXPECT_EQ(scheduler.minutesEdit().value(), 1);
 
     stepHour(1);
     stepMinute(-1);
-    EXPECT_EQ(scheduler.minute().value(), 0);
+    EXPECT_EQ(scheduler.minutesEdit().value(), 0);
 
     stepHour(-1); // back to 0 hours with 0 minutes
-    EXPECT_EQ(scheduler.minute().value(), 1);
+    EXPECT_EQ(scheduler.minutesEdit().value(), 1);
     EXPECT_EQ(minuteText(), "01");
     EXPECT_EQ(remaining(), "00 : 01 : 00");
 }
@@ -60,30 +60,30 @@ TEST_F(TimeEntry, LeadingZeroOnlyBelowTen) {
 
 TEST_F(TimeEntry, AnEmptyHourTextSurvivesTheChangeUntilTheEditorIsLeft) {
     // The settings load sets the text straight from the file; a missing Hour is empty.
-    scheduler.hour().setText("");
+    scheduler.hoursEdit().setText("");
     EXPECT_EQ(hourText(), "");
-    EXPECT_FALSE(scheduler.hour().textAsInt());
-    scheduler.hourEditExit();
+    EXPECT_FALSE(scheduler.hoursEdit().textAsInt());
+    scheduler.hoursEditLeft();
     EXPECT_EQ(hourText(), "00");
 }
 
 TEST_F(TimeEntry, LeavingAnEmptyMinuteGivesOneOrZeroAfterTheHours) {
-    scheduler.minute().setText("");
-    scheduler.minuteEditExit();
+    scheduler.minutesEdit().setText("");
+    scheduler.minutesEditLeft();
     EXPECT_EQ(minuteText(), "01");
 
-    scheduler.hour().setValue(2);
-    scheduler.minute().setText("");
-    scheduler.minuteEditExit();
+    scheduler.hoursEdit().setValue(2);
+    scheduler.minutesEdit().setText("");
+    scheduler.minutesEditLeft();
     EXPECT_EQ(minuteText(), "00");
 }
 
 TEST_F(TimeEntry, LoadedTextsAreClampedAndReloadTheCountdown) {
-    scheduler.hour().setText("0");
-    scheduler.minute().setText("3");
+    scheduler.hoursEdit().setText("0");
+    scheduler.minutesEdit().setText("3");
     EXPECT_EQ(minuteText(), "03");
     EXPECT_EQ(remaining(), "00 : 03 : 00");
-    scheduler.hour().setText("1200");
+    scheduler.hoursEdit().setText("1200");
     EXPECT_EQ(hourText(), "900");
 }
 

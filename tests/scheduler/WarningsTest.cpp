@@ -39,16 +39,16 @@ class WarningKinds : public WarningsTest, public ::testing::WithParamInterface<K
 // on that tick, nothing more until the action, and the action leaves the sound alone.
 TEST_P(WarningKinds, WarnOnTheLeadTimeTickOnly) {
     const KindCase& c = GetParam();
-    alerts.setWarn(c.warn);
+    alerts.setWarningEnabled(c.warn);
     alerts.setKind(c.kind);
-    alerts.setAudiofile(c.audiofile);
-    alerts.setLoop(c.loop);
+    alerts.setAudioFile(c.audiofile);
+    alerts.setLoopSound(c.loop);
     runToLeadTime();
     EXPECT_EQ(window.shows, 0);
     EXPECT_THAT(speech.spoken, IsEmpty());
 
     ticks(1);
-    EXPECT_EQ(scheduler.timeText(), "00 : 00 : 19");
+    EXPECT_EQ(scheduler.countdownText(), "00 : 00 : 19");
     EXPECT_EQ(window.showing, c.window);
     EXPECT_EQ(window.flag, c.window ? 1 : 0);
     EXPECT_EQ(soundCalls(), c.sounds);
@@ -107,13 +107,13 @@ void PrintTo(const SentenceCase& c, std::ostream* os) {
 class Sentences : public WarningsTest, public ::testing::WithParamInterface<SentenceCase> {};
 
 // The lead time is spoken as its text stands.
-TEST_P(Sentences, SpeakTheSentenceOfTheCurrentActionWord) {
+TEST_P(Sentences, SpeakTheSentenceOfTheChosenAction) {
     const SentenceCase& c = GetParam();
     alerts.setKind(AlertKind::Voice);
-    alerts.sec_warn().setText(c.lead);
+    alerts.leadTime().setText(c.lead);
     scheduler.checkAction(c.action);
-    scheduler.minute().setValue(1);
-    scheduler.start_countdown(StartFrom::Button);
+    scheduler.minutesEdit().setValue(1);
+    scheduler.startCountdown(StartFrom::Button);
     ticks(60);
     EXPECT_THAT(speech.spoken, ElementsAre(c.sentence));
     EXPECT_EQ(speech.created, 1);
@@ -134,14 +134,16 @@ INSTANTIATE_TEST_SUITE_P(
                                    "Your computer will ReBoot, in 07 seconds"}),
     [](const auto& c) { return std::string(c.param.name); });
 
-TEST_F(WarningsTest, AnyOtherWordSpeaksNothingAndCreatesNoVoice) {
-    alerts.setKind(AlertKind::Voice);
-    runToLeadTime();
-    ActionWord = "hibernate";
-    ticks(1);
+// Before the start-up has aligned the action with its radio, no action is chosen.
+TEST(WarningsBeforeStartUp, NoChosenActionSpeaksNothingAndCreatesNoVoice) {
+    SchedulerRig rig;
+    FakeSpeechPort speech;
+    FakeFileDialog files;
+    Warnings warnings{rig.sound, speech, rig.messages, files, rig.alerts, rig.scheduler};
+    ASSERT_EQ(rig.scheduler.chosenAction(), nullptr);
+    warnings.speakWarning();
     EXPECT_EQ(speech.created, 0);
-    EXPECT_THAT(messages.shown, IsEmpty());
-    EXPECT_EQ(scheduler.timeText(), "00 : 00 : 19");
+    EXPECT_THAT(rig.messages.shown, IsEmpty());
 }
 
 TEST_F(WarningsTest, TheWindowOpensOnTheTickThatShows19AndItsLineCountsDown) {
@@ -156,11 +158,11 @@ TEST_F(WarningsTest, TheWindowOpensOnTheTickThatShows19AndItsLineCountsDown) {
 
 TEST_F(WarningsTest, IgnoreStopsTheSoundClosesTheWindowAndTheCountdownReachesTheAction) {
     alerts.setKind(AlertKind::VisualAndAudio);
-    alerts.setAudiofile("/snd/alarm.wav");
-    alerts.setLoop(true);
+    alerts.setAudioFile("/snd/alarm.wav");
+    alerts.setLoopSound(true);
     runToLeadTime();
     ticks(1);
-    warnings.ElPopupButton2Click();
+    warnings.ignoreWarning();
     EXPECT_FALSE(window.showing);
     EXPECT_THAT(soundCalls(), ElementsAre("play \"/snd/alarm.wav\" 0x9", "stop 0x1"));
     EXPECT_EQ(scheduler.state().running, 1);
@@ -172,28 +174,28 @@ TEST_F(WarningsTest, IgnoreStopsTheSoundClosesTheWindowAndTheCountdownReachesThe
 
 TEST_F(WarningsTest, CancelTimerStopsTheCountdownAndTheSoundAndClosesTheWindow) {
     alerts.setKind(AlertKind::VisualAndAudio);
-    alerts.setAudiofile("/snd/alarm.wav");
-    alerts.setLoop(true);
+    alerts.setAudioFile("/snd/alarm.wav");
+    alerts.setLoopSound(true);
     runToLeadTime();
     ticks(5);
-    warnings.ElPopupButton1Click();
+    warnings.cancelTimer();
     EXPECT_FALSE(window.showing);
     EXPECT_THAT(soundCalls(), ElementsAre("play \"/snd/alarm.wav\" 0x9", "stop 0x1"));
     EXPECT_EQ(scheduler.state().running, 0);
-    EXPECT_EQ(scheduler.timeText(), kTimerStopped);
+    EXPECT_EQ(scheduler.countdownText(), kTimerStopped);
     EXPECT_EQ(scheduler.applicationTitle(), kStoppedTitle);
     EXPECT_EQ(scheduler.windowCaption(), kStoppedCaption);
-    EXPECT_EQ(countdown_text(scheduler.state()), "00 : 01 : 00");
+    EXPECT_EQ(formatCountdown(scheduler.state()), "00 : 01 : 00");
     ticks(100);
     EXPECT_THAT(power.exits, IsEmpty());
 }
 
 TEST_F(WarningsTest, ASecondCountdownShowsTheWindowAndPlaysAgain) {
     alerts.setKind(AlertKind::VisualAndAudio);
-    alerts.setAudiofile("/snd/alarm.wav");
+    alerts.setAudioFile("/snd/alarm.wav");
     runToLeadTime();
     ticks(1);
-    warnings.ElPopupButton1Click();
+    warnings.cancelTimer();
     runToLeadTime();
     ticks(1);
     EXPECT_EQ(window.shows, 2);
@@ -205,10 +207,10 @@ TEST_F(WarningsTest, ASecondCountdownShowsTheWindowAndPlaysAgain) {
 // to the front, so its show event does not run and nothing plays.
 TEST_F(WarningsTest, AWindowLeftOpenIsOnlyBroughtToTheFront) {
     alerts.setKind(AlertKind::VisualAndAudio);
-    alerts.setAudiofile("/snd/alarm.wav");
+    alerts.setAudioFile("/snd/alarm.wav");
     runToLeadTime();
     ticks(1);
-    scheduler.cancel_countdown();
+    scheduler.cancelCountdown();
     EXPECT_TRUE(window.showing);
     runToLeadTime();
     ticks(1);
@@ -219,18 +221,18 @@ TEST_F(WarningsTest, AWindowLeftOpenIsOnlyBroughtToTheFront) {
 
 TEST_F(WarningsTest, FormshowPlaysOnlyForAShowingByTheCountdownWithWarnAndVisualAndAudio) {
     alerts.setKind(AlertKind::VisualAndAudio);
-    alerts.setAudiofile("/snd/alarm.wav");
-    warnings.formshow();
+    alerts.setAudioFile("/snd/alarm.wav");
+    warnings.alertWindowShown();
     EXPECT_THAT(soundCalls(), IsEmpty());
     window.flag = 1;
-    alerts.setWarn(false);
-    warnings.formshow();
-    alerts.setWarn(true);
+    alerts.setWarningEnabled(false);
+    warnings.alertWindowShown();
+    alerts.setWarningEnabled(true);
     alerts.setKind(AlertKind::Visual);
-    warnings.formshow();
+    warnings.alertWindowShown();
     EXPECT_THAT(soundCalls(), IsEmpty());
     alerts.setKind(AlertKind::VisualAndAudio);
-    warnings.formshow();
+    warnings.alertWindowShown();
     EXPECT_THAT(soundCalls(), ElementsAre("play \"/snd/alarm.wav\" 0x20001"));
 }
 
@@ -249,8 +251,8 @@ class StopPoints : public WarningsTest, public ::testing::WithParamInterface<Sto
 // A looping warning sound, then one command: only the four stop points stop it.
 TEST_P(StopPoints, OnlyTheStopPointsStopALoopedSound) {
     alerts.setKind(AlertKind::VisualAndAudio);
-    alerts.setAudiofile("/snd/alarm.wav");
-    alerts.setLoop(true);
+    alerts.setAudioFile("/snd/alarm.wav");
+    alerts.setLoopSound(true);
     runToLeadTime();
     ticks(1);
     ASSERT_THAT(soundCalls(), ElementsAre("play \"/snd/alarm.wav\" 0x9"));
@@ -264,18 +266,17 @@ TEST_P(StopPoints, OnlyTheStopPointsStopALoopedSound) {
 INSTANTIATE_TEST_SUITE_P(
     Commands, StopPoints,
     ::testing::Values(
-        StopCase{"IgnoreWarning", [](WarningsRig& r) { r.warnings.ElPopupButton2Click(); }, true},
-        StopCase{"AlertCancelTimer", [](WarningsRig& r) { r.warnings.ElPopupButton1Click(); },
-                 true},
-        StopCase{"MainPageCancelTimer", [](WarningsRig& r) { r.scheduler.cancel_countdown(); },
+        StopCase{"IgnoreWarning", [](WarningsRig& r) { r.warnings.ignoreWarning(); }, true},
+        StopCase{"AlertCancelTimer", [](WarningsRig& r) { r.warnings.cancelTimer(); }, true},
+        StopCase{"MainPageCancelTimer", [](WarningsRig& r) { r.scheduler.cancelCountdown(); },
                  true},
         StopCase{"MainPageStartTimer",
-                 [](WarningsRig& r) { r.scheduler.start_countdown(StartFrom::Button); }, true},
-        StopCase{"TrayStopTimer", [](WarningsRig& r) { r.scheduler.pause_countdown(); }, false},
+                 [](WarningsRig& r) { r.scheduler.startCountdown(StartFrom::Button); }, true},
+        StopCase{"TrayStopTimer", [](WarningsRig& r) { r.scheduler.pauseCountdown(); }, false},
         StopCase{"TrayStartTimer",
                  [](WarningsRig& r) {
-                     r.scheduler.pause_countdown();
-                     r.scheduler.start_countdown(StartFrom::Tray);
+                     r.scheduler.pauseCountdown();
+                     r.scheduler.startCountdown(StartFrom::Tray);
                  },
                  false},
         StopCase{"PerformedAction", [](WarningsRig& r) { r.ticks(20); }, false}),
@@ -309,10 +310,10 @@ TEST_P(SpeechFailures, ShowTheMessageAndTheCountdownGoesOn) {
     EXPECT_EQ(messages.shown[0].text, "This action is available only on Windows 2K/XP");
     EXPECT_EQ(messages.shown[0].type, MessageType::Error);
     EXPECT_EQ(aliveInBox, 0);
-    EXPECT_EQ(scheduler.timeText(), "00 : 00 : 19");
+    EXPECT_EQ(scheduler.countdownText(), "00 : 00 : 19");
     EXPECT_FALSE(warnings.speaking());
     ticks(19);
-    EXPECT_EQ(scheduler.timeText(), "00 : 00 : 00");
+    EXPECT_EQ(scheduler.countdownText(), "00 : 00 : 00");
     ticks(1);
     EXPECT_EQ(power.exits.size(), 1u);
     EXPECT_EQ(messages.shown.size(), 1u);
@@ -336,9 +337,9 @@ TEST_F(WarningsTest, EachSentenceHasItsOwnVoiceCreatedAndReleasedAroundIt) {
         aliveWhileSpeaking.push_back(speech.alive);
         speakingWhileSpeaking.push_back(warnings.speaking());
     };
-    warnings.ElPopupButton5Click();
+    warnings.previewVoice();
     EXPECT_FALSE(warnings.speaking());
-    warnings.ElPopupButton5Click();
+    warnings.previewVoice();
     alerts.setKind(AlertKind::Voice);
     runToLeadTime();
     ticks(1);
@@ -354,27 +355,27 @@ TEST_F(WarningsTest, EachSentenceHasItsOwnVoiceCreatedAndReleasedAroundIt) {
 
 TEST_F(WarningsTest, TheVoicePreviewShowsTheMessageWhenSpeechIsMissing) {
     speech.serviceAvailable = false;
-    warnings.ElPopupButton5Click();
+    warnings.previewVoice();
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, kSpeechUnavailable);
     EXPECT_EQ(messages.shown[0].type, MessageType::Error);
 }
 
 TEST_F(WarningsTest, TheSoundPreviewPlaysOnceWhateverLoopSaysEvenWithoutAFile) {
-    alerts.setLoop(true);
-    warnings.prevClick();
-    alerts.setAudiofile("/snd/alarm.wav");
-    warnings.prevClick();
+    alerts.setLoopSound(true);
+    warnings.previewSound();
+    alerts.setAudioFile("/snd/alarm.wav");
+    warnings.previewSound();
     EXPECT_THAT(soundCalls(), ElementsAre("play \"\" 0x20001", "play \"/snd/alarm.wav\" 0x20001"));
 }
 
 TEST_F(WarningsTest, OpenFileTakesTheConfirmedNameAndACancelKeepsTheOldOne) {
-    alerts.setAudiofile("/old.wav");
-    warnings.openfileClick();
-    EXPECT_EQ(alerts.audiofile(), "/old.wav");
+    alerts.setAudioFile("/old.wav");
+    warnings.chooseSoundFile();
+    EXPECT_EQ(alerts.audioFile(), "/old.wav");
     files.answer = "/home/user/My Sounds/alarm.WAV";
-    warnings.openfileClick();
-    EXPECT_EQ(alerts.audiofile(), "/home/user/My Sounds/alarm.WAV");
+    warnings.chooseSoundFile();
+    EXPECT_EQ(alerts.audioFile(), "/home/user/My Sounds/alarm.WAV");
     ASSERT_EQ(files.opened.size(), 2u);
     EXPECT_EQ(files.opened[0].title, "Open file");
     EXPECT_EQ(files.opened[0].filter, "WAV Files (*.wav)|*.wav|All files (*.*)|*.*");

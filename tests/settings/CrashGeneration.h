@@ -12,16 +12,16 @@ inline void applyGeneration(SettingsParts& window, long g) {
     const AlertKind kinds[] = {AlertKind::Visual, AlertKind::Audio, AlertKind::VisualAndAudio,
                                AlertKind::Voice};
     window.alerts.setKind(kinds[g % 4]);
-    window.alerts.setAudiofile("/sounds/" + std::to_string(g) + ".wav");
-    window.alerts.sec_warn().setValue(static_cast<int>(1 + g % 59));
-    window.general.setAutostart(g % 2 == 0);
-    window.general.setSavepos(true);
-    window.general.setTraywhenminimized(g % 3 == 0);
+    window.alerts.setAudioFile("/sounds/" + std::to_string(g) + ".wav");
+    window.alerts.leadTime().setValue(static_cast<int>(1 + g % 59));
+    window.general.setAutoStart(g % 2 == 0);
+    window.general.setSavePosition(true);
+    window.general.setTrayWhenMinimized(g % 3 == 0);
     window.window.rect =
         WindowRect{static_cast<int>(g % 1000), static_cast<int>(g % 700),
                    static_cast<int>(200 + g % 300), static_cast<int>(100 + g % 200)};
-    window.scheduler.hour().setValue(static_cast<int>(g % 900));
-    window.scheduler.minute().setValue(static_cast<int>(1 + g % 59));
+    window.scheduler.hoursEdit().setValue(static_cast<int>(g % 900));
+    window.scheduler.minutesEdit().setValue(static_cast<int>(1 + g % 59));
 }
 
 } // namespace kelvane::testing

@@ -21,7 +21,7 @@ class History final : public FileSystemPort {
 public:
     explicit History(const std::optional<std::string>& start) {
         if (start)
-            m_memory.files[settings_path("")] = *start;
+            m_memory.files[settingsPath("")] = *start;
     }
     bool exists(const std::string& path) override { return m_memory.exists(path); }
     ReadResult readFile(const std::string& path, std::size_t maxBytes) override {
@@ -58,7 +58,7 @@ Landing findInRun(const std::optional<std::string>& start, long first, long writ
     for (long n = 1; history.states.size() < static_cast<std::size_t>(writes) + 100000; ++n) {
         const std::size_t before = history.states.size();
         applyGeneration(window, first + n - 1);
-        window.settings.save_settings();
+        window.settings.saveSettings();
         const std::size_t after = history.states.size();
         const std::size_t earliest = writes > 0 ? static_cast<std::size_t>(writes - 1) : 0;
         for (std::size_t i = std::max(before, earliest); i < after; ++i) {
@@ -121,7 +121,7 @@ TEST(CrashSafety, AWriterKilledInTheMiddleOfItsSavesLeavesAWholeFileEveryTime) {
         killsMidSave += landing.midSave ? 1 : 0;
     }
     EXPECT_GE(totalSaves, 1000);
-    // Most kills land between two writes of one save_settings, as they should.
+    // Most kills land between two writes of one saveSettings, as they should.
     EXPECT_GT(killsMidSave, kKills / 2);
     RecordProperty("saves", static_cast<int>(totalSaves));
     RecordProperty("kills_mid_save", killsMidSave);

@@ -1,6 +1,6 @@
 // Saves the settings over and over until it is killed: generation argv[2], then the next
 // ones. It writes "w" to standard output after each replacement of the file and "." after
-// each complete save_settings.
+// each complete saveSettings.
 #include "CrashGeneration.h"
 #include "PosixFileSystem.h"
 
@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
     kelvane::testing::SettingsParts window(files, argv[1]);
     for (long g = std::atol(argv[2]);; ++g) {
         kelvane::testing::applyGeneration(window, g);
-        if (!window.settings.save_settings())
+        if (!window.settings.saveSettings())
             return 1;
         Reporting::report('.');
     }

@@ -38,17 +38,17 @@ std::string lines(std::initializer_list<const char*> texts) {
 std::string pressEverySaveButton(const std::string& directory) {
     PosixFileSystem files;
     SettingsParts window(files, directory);
-    window.settings.FormCreate();
+    window.settings.loadAtStartup();
     const std::string atStart = joined(window.messageTexts());
     window.messages.shown.clear();
     window.alerts.setKind(AlertKind::Audio);
     window.scheduler.checkAction(PowerAction::StandBy);
-    window.scheduler.hour().setValue(4);
-    window.settings.save_settings();
-    window.settings.ElPopupButton2Click();
-    window.settings.bsSkinButton1Click();
-    window.settings.bsSkinButton2Click();
-    window.settings.SaveButClick();
+    window.scheduler.hoursEdit().setValue(4);
+    window.settings.saveSettings();
+    window.settings.saveAlertSettings();
+    window.settings.saveDefaultAction();
+    window.settings.saveDefaultTime();
+    window.settings.saveAllSettings();
     // The reload after the refused save took the stored values back into the controls.
     const bool reloaded = window.alerts.kind() == AlertKind::Voice &&
                           window.scheduler.checkedAction() == PowerAction::Reboot;
@@ -114,12 +114,12 @@ TEST_F(ReadOnly, StartingWhereNoFileCanBeCreatedWarnsLoadsDefaultsAndAddsTheLogi
     const std::string seen = runUnprivileged([&] {
         PosixFileSystem files;
         SettingsParts window(files, dir.str());
-        window.settings.FormCreate();
-        window.settings.FormClose();
-        window.settings.FormClose();
+        window.settings.loadAtStartup();
+        window.settings.syncAutostartAtClose();
+        window.settings.syncAutostartAtClose();
         std::string out = joined(window.messageTexts());
-        out += window.general.autostart() && window.general.savepos() &&
-                       window.general.traywhenminimized()
+        out += window.general.autoStart() && window.general.savePosition() &&
+                       window.general.trayWhenMinimized()
                    ? "all checked\n"
                    : "not all checked\n";
         return out + joined(window.autostart.calls);

@@ -130,20 +130,20 @@ protected:
 };
 
 TEST_F(SettingsOnDisk, FirstStartWritesExactlyTheInitialTableThenLoadsIt) {
-    parts->settings.FormCreate();
+    parts->settings.loadAtStartup();
     EXPECT_EQ(stored(), kFirstStartFile);
     const auto mode = fs::status(path()).permissions();
     EXPECT_EQ(mode & fs::perms::owner_write, fs::perms::owner_write);
     EXPECT_THAT(parts->messageTexts(), IsEmpty());
     EXPECT_EQ(parts->scheduler.checkedAction(), PowerAction::ShutDown);
-    EXPECT_EQ(parts->scheduler.hour().text(), "00");
-    EXPECT_EQ(parts->scheduler.minute().text(), "05");
+    EXPECT_EQ(parts->scheduler.hoursEdit().text(), "00");
+    EXPECT_EQ(parts->scheduler.minutesEdit().text(), "05");
     EXPECT_EQ(parts->alerts.kind(), AlertKind::Visual);
-    EXPECT_EQ(parts->alerts.sec_warn().text(), "20");
-    EXPECT_TRUE(parts->alerts.warn());
-    EXPECT_FALSE(parts->general.autostart());
-    EXPECT_FALSE(parts->general.savepos());
-    EXPECT_FALSE(parts->general.traywhenminimized());
+    EXPECT_EQ(parts->alerts.leadTime().text(), "20");
+    EXPECT_TRUE(parts->alerts.warningEnabled());
+    EXPECT_FALSE(parts->general.autoStart());
+    EXPECT_FALSE(parts->general.savePosition());
+    EXPECT_FALSE(parts->general.trayWhenMinimized());
     EXPECT_THAT(parts->minimizeToTray, ElementsAre(false));
     EXPECT_THAT(parts->window.placed, IsEmpty());
     EXPECT_THAT(parts->skins.loads, IsEmpty());
@@ -157,26 +157,26 @@ class FullLoad : public SettingsOnDisk, public ::testing::WithParamInterface<boo
 
 TEST_P(FullLoad, EverySettingReachesItsControlInAnyLetterCaseOfTheNames) {
     store(GetParam() ? namesInLowerCase(kFullFile) : kFullFile);
-    parts->settings.FormCreate();
+    parts->settings.loadAtStartup();
     EXPECT_THAT(parts->messageTexts(), IsEmpty());
     EXPECT_THAT(parts->skins.loads, ElementsAre("/skins/Blue.bskn"));
-    EXPECT_TRUE(parts->general.autostart());
-    EXPECT_TRUE(parts->general.savepos());
-    EXPECT_FALSE(parts->general.traywhenminimized());
+    EXPECT_TRUE(parts->general.autoStart());
+    EXPECT_TRUE(parts->general.savePosition());
+    EXPECT_FALSE(parts->general.trayWhenMinimized());
     EXPECT_THAT(parts->minimizeToTray, ElementsAre(false));
-    EXPECT_EQ(parts->scheduler.hour().text(), "02");
-    EXPECT_EQ(parts->scheduler.minute().text(), "15");
-    EXPECT_EQ(parts->scheduler.state().hours_left, 2);
-    EXPECT_EQ(parts->scheduler.state().minutes_left, 15);
-    EXPECT_EQ(parts->scheduler.state().seconds_left, 0);
+    EXPECT_EQ(parts->scheduler.hoursEdit().text(), "02");
+    EXPECT_EQ(parts->scheduler.minutesEdit().text(), "15");
+    EXPECT_EQ(parts->scheduler.state().hoursLeft, 2);
+    EXPECT_EQ(parts->scheduler.state().minutesLeft, 15);
+    EXPECT_EQ(parts->scheduler.state().secondsLeft, 0);
     EXPECT_EQ(parts->scheduler.state().running, 0);
     EXPECT_EQ(parts->alerts.kind(), AlertKind::Voice);
-    EXPECT_EQ(parts->alerts.audiofile(), "/snd/bell.wav");
-    EXPECT_EQ(parts->alerts.sec_warn().text(), "30");
-    EXPECT_TRUE(parts->alerts.warn());
+    EXPECT_EQ(parts->alerts.audioFile(), "/snd/bell.wav");
+    EXPECT_EQ(parts->alerts.leadTime().text(), "30");
+    EXPECT_TRUE(parts->alerts.warningEnabled());
     EXPECT_EQ(parts->scheduler.checkedAction(), PowerAction::LogOff);
-    EXPECT_EQ(ActionWord, "logoff");
-    EXPECT_EQ(parts->scheduler.actCaption(), "Logoff");
+    EXPECT_EQ(parts->scheduler.actionWord(), "logoff");
+    EXPECT_EQ(parts->scheduler.actionCaption(), "Logoff");
     EXPECT_EQ(parts->labels.shown.effectType, EffectType::Extrude);
     EXPECT_EQ(parts->labels.shown.color, 0x0000FFu);
     EXPECT_EQ(parts->labels.shown.nearColor, 0x00FFFFu);
@@ -195,14 +195,14 @@ TEST_F(SettingsOnDisk, MissingKeysCheckTheThreeBoxesAndSelectNothing) {
           "FarColor=0\r\nDepth=1\r\n");
     parts->alerts.setKind(AlertKind::Audio);
     parts->scheduler.checkAction(PowerAction::Reboot);
-    EXPECT_TRUE(parts->settings.load_settings());
-    EXPECT_TRUE(parts->general.autostart());
-    EXPECT_TRUE(parts->general.savepos());
-    EXPECT_TRUE(parts->general.traywhenminimized());
+    EXPECT_TRUE(parts->settings.loadSettings());
+    EXPECT_TRUE(parts->general.autoStart());
+    EXPECT_TRUE(parts->general.savePosition());
+    EXPECT_TRUE(parts->general.trayWhenMinimized());
     EXPECT_THAT(parts->minimizeToTray, ElementsAre(true));
     EXPECT_EQ(parts->alerts.kind(), AlertKind::Audio);
-    EXPECT_FALSE(parts->alerts.warn());
-    EXPECT_EQ(parts->alerts.sec_warn().text(), "");
+    EXPECT_FALSE(parts->alerts.warningEnabled());
+    EXPECT_EQ(parts->alerts.leadTime().text(), "");
     EXPECT_EQ(parts->scheduler.checkedAction(), PowerAction::Reboot);
     EXPECT_EQ(parts->labels.shown.effectType, EffectType::Shadow);
     EXPECT_THAT(parts->labels.steps, ElementsAre("color", "near", "far", "depth"));
@@ -218,11 +218,11 @@ class LoadFailure : public SettingsOnDisk, public ::testing::WithParamInterface<
 
 TEST_P(LoadFailure, ShowsTheMessageRewritesTheFileAndTheNextStartIsClean) {
     store(GetParam().file);
-    parts->settings.FormCreate();
+    parts->settings.loadAtStartup();
     EXPECT_THAT(parts->messageTexts(), ElementsAre(kLoadFailedMessage));
     EXPECT_EQ(parts->messages.shown[0].type, MessageType::Information);
     EXPECT_EQ(parts->labels.steps, GetParam().labelSteps);
-    // The rewrite keeps the keys save_settings does not write.
+    // The rewrite keeps the keys saveSettings does not write.
     EXPECT_EQ(value("Settings", "CompressedSkin"), "/skins/Blue.bskn");
     EXPECT_EQ(value("Settings", "CompressedSkinDir"), "/skins/");
     EXPECT_EQ(value("Font", "Depth"), "2");
@@ -231,9 +231,9 @@ TEST_P(LoadFailure, ShowsTheMessageRewritesTheFileAndTheNextStartIsClean) {
 
     // Settings saved since survive the next start.
     parts->alerts.setKind(AlertKind::Audio);
-    ASSERT_TRUE(parts->settings.ElPopupButton2Click());
+    ASSERT_TRUE(parts->settings.saveAlertSettings());
     auto& next = restart();
-    next.settings.FormCreate();
+    next.settings.loadAtStartup();
     EXPECT_THAT(next.messageTexts(), IsEmpty());
     EXPECT_EQ(next.alerts.kind(), AlertKind::Audio);
 }
@@ -259,9 +259,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SettingsOnDisk, AFailedLoadKeepsWhatItLoadedAndRewritesFromTheControls) {
     store(withLine(kFullFile, "TimeUsed", "Hour", "Hour=abc"));
-    EXPECT_FALSE(parts->settings.load_settings());
+    EXPECT_FALSE(parts->settings.loadSettings());
     // Loaded before the failing step.
-    EXPECT_TRUE(parts->general.autostart());
+    EXPECT_TRUE(parts->general.autoStart());
     EXPECT_THAT(parts->skins.loads, ElementsAre("/skins/Blue.bskn"));
     // Not reached: the controls keep what they had, and that is what is written.
     EXPECT_EQ(parts->alerts.kind(), AlertKind::Visual);
@@ -279,7 +279,7 @@ TEST_F(SettingsOnDisk, ASkinThatCannotBeLoadedNeitherFailsNorRewritesAnything) {
         store(kFullFile);
         auto& started = restart();
         started.skins.outcome = outcome;
-        started.settings.FormCreate();
+        started.settings.loadAtStartup();
         EXPECT_THAT(started.messageTexts(), IsEmpty());
         EXPECT_EQ(stored(), kFullFile);
         EXPECT_EQ(started.scheduler.checkedAction(), PowerAction::LogOff);
@@ -289,10 +289,10 @@ TEST_F(SettingsOnDisk, ASkinThatCannotBeLoadedNeitherFailsNorRewritesAnything) {
 
 TEST_F(SettingsOnDisk, TheSkinIsLoadedOnlyWhenItsDirectoryIsStored) {
     store(withLine(kFullFile, "Settings", "CompressedSkinDir", "CompressedSkinDir="));
-    parts->settings.load_settings();
+    parts->settings.loadSettings();
     EXPECT_THAT(parts->skins.loads, IsEmpty());
     store(withLine(kFullFile, "Settings", "CompressedSkin", ""));
-    EXPECT_TRUE(parts->settings.load_settings());
+    EXPECT_TRUE(parts->settings.loadSettings());
     EXPECT_THAT(parts->skins.loads, IsEmpty());
 }
 
@@ -306,12 +306,12 @@ class WarnMe : public SettingsOnDisk, public ::testing::WithParamInterface<WarnC
 
 TEST_P(WarnMe, ChecksWarnOnANonZeroIntegerAndAppliesTheAlertKeysAlways) {
     store(withLine(kFullFile, "CheckBoxes", "WarnMe", GetParam().line ? GetParam().line : ""));
-    parts->alerts.setWarn(!GetParam().checked);
-    parts->settings.load_settings();
-    EXPECT_EQ(parts->alerts.warn(), GetParam().checked);
+    parts->alerts.setWarningEnabled(!GetParam().checked);
+    parts->settings.loadSettings();
+    EXPECT_EQ(parts->alerts.warningEnabled(), GetParam().checked);
     EXPECT_EQ(parts->alerts.kind(), AlertKind::Voice);
-    EXPECT_EQ(parts->alerts.sec_warn().text(), "30");
-    EXPECT_EQ(parts->alerts.audiofile(), "/snd/bell.wav");
+    EXPECT_EQ(parts->alerts.leadTime().text(), "30");
+    EXPECT_EQ(parts->alerts.audioFile(), "/snd/bell.wav");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -333,9 +333,9 @@ class ActionLoad : public SettingsOnDisk, public ::testing::WithParamInterface<A
 TEST_P(ActionLoad, SelectsOnlyTheExactDigit) {
     store(withLine(kFullFile, "CheckBoxes", "Action", std::string("Action=") + GetParam().stored));
     parts->scheduler.checkAction(PowerAction::Reboot);
-    parts->settings.load_settings();
+    parts->settings.loadSettings();
     EXPECT_EQ(parts->scheduler.checkedAction(), GetParam().selected.value_or(PowerAction::Reboot));
-    EXPECT_EQ(ActionWord, actionRow(parts->scheduler.checkedAction()).word);
+    EXPECT_EQ(parts->scheduler.actionWord(), actionRow(parts->scheduler.checkedAction()).word);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, ActionLoad,
@@ -352,7 +352,7 @@ INSTANTIATE_TEST_SUITE_P(Values, ActionLoad,
 
 TEST_F(SettingsOnDisk, AlertWordsCountLetterCase) {
     store(withLine(kFullFile, "Settings", "Alert", "Alert=Voice"));
-    parts->settings.load_settings();
+    parts->settings.loadSettings();
     EXPECT_EQ(parts->alerts.kind(), AlertKind::Visual);
 }
 
@@ -364,7 +364,7 @@ TEST_F(SettingsOnDisk, SaveThisActionWritesItsNumberAndStandbyReachesTheSameSect
                                                         {PowerAction::ShutDown, "1"}};
     for (const auto& [action, number] : rows) {
         parts->scheduler.checkAction(action);
-        ASSERT_TRUE(parts->settings.bsSkinButton1Click());
+        ASSERT_TRUE(parts->settings.saveDefaultAction());
         EXPECT_EQ(value("CheckBoxes", "Action"), number);
     }
     std::string expected = kFirstStartFile;
@@ -374,9 +374,9 @@ TEST_F(SettingsOnDisk, SaveThisActionWritesItsNumberAndStandbyReachesTheSameSect
 
 TEST_F(SettingsOnDisk, SaveThisTimeWritesTheTwoTextsOnly) {
     store(kFirstStartFile);
-    parts->scheduler.hour().setValue(3);
-    parts->scheduler.minute().setValue(7);
-    ASSERT_TRUE(parts->settings.bsSkinButton2Click());
+    parts->scheduler.hoursEdit().setValue(3);
+    parts->scheduler.minutesEdit().setValue(7);
+    ASSERT_TRUE(parts->settings.saveDefaultTime());
     std::string expected = kFirstStartFile;
     expected.replace(expected.find("Hour=0"), 6, "Hour=03");
     expected.replace(expected.find("Minute=5"), 8, "Minute=07");
@@ -387,10 +387,10 @@ TEST_F(SettingsOnDisk, SaveThisTimeWritesTheTwoTextsOnly) {
 TEST_F(SettingsOnDisk, SaveSettingsOfTheAlertsPageWritesTheAlertKeysOnly) {
     store(kFirstStartFile);
     parts->alerts.setKind(AlertKind::VisualAndAudio);
-    parts->alerts.setAudiofile("/snd/a b.wav");
-    parts->alerts.sec_warn().setText("45");
-    parts->general.setAutostart(true);
-    ASSERT_TRUE(parts->settings.ElPopupButton2Click());
+    parts->alerts.setAudioFile("/snd/a b.wav");
+    parts->alerts.leadTime().setText("45");
+    parts->general.setAutoStart(true);
+    ASSERT_TRUE(parts->settings.saveAlertSettings());
     std::string expected = kFirstStartFile;
     expected.replace(expected.find("Alert=visual\r\nWarnBefore=20"), 27,
                      "Alert=visualandaudio\r\nWarnBefore=45\r\nAlertWAV=/snd/a b.wav");
@@ -399,50 +399,50 @@ TEST_F(SettingsOnDisk, SaveSettingsOfTheAlertsPageWritesTheAlertKeysOnly) {
 
 TEST_F(SettingsOnDisk, AClearedWavPathLeavesTheOldOneStoredAndLoaded) {
     store(kFullFile);
-    parts->settings.FormCreate();
-    parts->alerts.setAudiofile("");
-    parts->settings.SaveButClick();
+    parts->settings.loadAtStartup();
+    parts->alerts.setAudioFile("");
+    parts->settings.saveAllSettings();
     EXPECT_EQ(value("Settings", "AlertWAV"), "/snd/bell.wav");
-    EXPECT_EQ(parts->alerts.audiofile(), "/snd/bell.wav");
+    EXPECT_EQ(parts->alerts.audioFile(), "/snd/bell.wav");
 }
 
 TEST_F(SettingsOnDisk, AnUncheckedWarnWritesWarnMeZeroAndNoAlertKeyWithEitherButton) {
     store(kFullFile);
-    parts->settings.FormCreate();
-    parts->alerts.setWarn(false);
+    parts->settings.loadAtStartup();
+    parts->alerts.setWarningEnabled(false);
     parts->alerts.setKind(AlertKind::Audio);
-    parts->alerts.sec_warn().setText("5");
-    ASSERT_TRUE(parts->settings.ElPopupButton2Click());
+    parts->alerts.leadTime().setText("5");
+    ASSERT_TRUE(parts->settings.saveAlertSettings());
     EXPECT_EQ(stored(), withLine(kFullFile, "CheckBoxes", "WarnMe", "WarnMe=0"));
-    parts->settings.SaveButClick();
+    parts->settings.saveAllSettings();
     EXPECT_EQ(value("CheckBoxes", "WarnMe"), "0");
     EXPECT_EQ(value("Settings", "Alert"), "voice");
     EXPECT_EQ(value("Settings", "WarnBefore"), "30");
     // The reload brought the stored alert back into the controls.
     EXPECT_EQ(parts->alerts.kind(), AlertKind::Voice);
-    EXPECT_FALSE(parts->alerts.warn());
+    EXPECT_FALSE(parts->alerts.warningEnabled());
 }
 
 TEST_F(SettingsOnDisk, SaveAllStoresTheWindowRectangleAndTheNextStartPlacesIt) {
-    parts->settings.FormCreate();
-    parts->general.setSavepos(true);
+    parts->settings.loadAtStartup();
+    parts->general.setSavePosition(true);
     parts->window.rect = WindowRect{-8, 40, 640, 480};
-    parts->settings.SaveButClick();
+    parts->settings.saveAllSettings();
     EXPECT_EQ(value("Pos", "Left"), "-8");
     EXPECT_EQ(value("Pos", "Height"), "480");
     EXPECT_EQ(value("StartUp", "SavedPos"), "1");
     EXPECT_EQ(value("CheckBoxes", "SavePos"), "1");
     auto& next = restart();
-    next.settings.FormCreate();
+    next.settings.loadAtStartup();
     EXPECT_THAT(next.window.placed, ElementsAre(WindowRect{-8, 40, 640, 480}));
 
     // Unchecked: the flags go to 0 and Pos stays as it was, unused.
-    next.general.setSavepos(false);
+    next.general.setSavePosition(false);
     next.window.rect = WindowRect{1, 1, 1, 1};
-    next.settings.save_settings();
+    next.settings.saveSettings();
     EXPECT_EQ(value("Pos", "Left"), "-8");
     auto& third = restart();
-    third.settings.FormCreate();
+    third.settings.loadAtStartup();
     EXPECT_THAT(third.window.placed, IsEmpty());
 }
 
@@ -455,7 +455,7 @@ class UnplacedWindow : public SettingsOnDisk, public ::testing::WithParamInterfa
 
 TEST_P(UnplacedWindow, StaysWhereThePlatformPutIt) {
     store(GetParam().file);
-    parts->settings.restore_window_position();
+    parts->settings.restoreWindowPosition();
     EXPECT_THAT(parts->window.placed, IsEmpty());
 }
 
@@ -473,25 +473,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SettingsOnDisk, AStoredSizeWithoutSavedPosIsApplied) {
     store("[Pos]\r\nWidth=10\r\nHeight=12\r\n");
-    parts->settings.restore_window_position();
+    parts->settings.restoreWindowPosition();
     EXPECT_THAT(parts->window.placed, ElementsAre(WindowRect{0, 0, 10, 12}));
 }
 
 TEST_F(SettingsOnDisk, SaveAllResetsTheLabelsAndReloadsTheTimeWhileACountdownRuns) {
     store(kFullFile);
-    parts->settings.FormCreate();
-    parts->scheduler.start_countdown(StartFrom::Button);
+    parts->settings.loadAtStartup();
+    parts->scheduler.startCountdown(StartFrom::Button);
     for (int i = 0; i < 70; ++i)
-        parts->scheduler.Timer1Timer();
+        parts->scheduler.tick();
     parts->labels.steps.clear();
-    parts->settings.SaveButClick();
+    parts->settings.saveAllSettings();
     EXPECT_EQ(parts->labels.shown.effectType, EffectType::Shadow);
     EXPECT_EQ(parts->labels.shown.color, 0u);
     EXPECT_EQ(parts->labels.shown.farColor, 0u);
     EXPECT_EQ(parts->labels.shown.depth, 2);
-    EXPECT_EQ(parts->scheduler.state().hours_left, 2);
-    EXPECT_EQ(parts->scheduler.state().minutes_left, 15);
-    EXPECT_EQ(parts->scheduler.state().seconds_left, 0);
+    EXPECT_EQ(parts->scheduler.state().hoursLeft, 2);
+    EXPECT_EQ(parts->scheduler.state().minutesLeft, 15);
+    EXPECT_EQ(parts->scheduler.state().secondsLeft, 0);
     EXPECT_EQ(parts->scheduler.state().running, 1);
 }
 
@@ -505,7 +505,7 @@ class Close : public SettingsOnDisk, public ::testing::WithParamInterface<CloseC
 
 TEST_P(Close, BringsTheLoginEntryInLineWithTheStoredChoice) {
     store(GetParam().file);
-    parts->settings.FormClose();
+    parts->settings.syncAutostartAtClose();
     EXPECT_THAT(parts->autostart.calls, ElementsAre(GetParam().call));
 }
 
@@ -520,17 +520,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SettingsOnDisk, CloseAddsTheExecutableAndLetsAWriteFailureThrough) {
     store("[StartUp]\r\nAutoStart=1\r\n");
-    parts->settings.FormClose();
+    parts->settings.syncAutostartAtClose();
     EXPECT_EQ(parts->autostart.entries.at(kAutostartName), dir.str() + "/kelvane");
     parts->autostart.failWrites = true;
-    EXPECT_THROW(parts->settings.FormClose(), std::runtime_error);
+    EXPECT_THROW(parts->settings.syncAutostartAtClose(), std::runtime_error);
     EXPECT_EQ(stored(), "[StartUp]\r\nAutoStart=1\r\n");
 }
 
 TEST(SettingsPath, IsTheExecutableDirectoryAndTheFileName) {
-    EXPECT_EQ(settings_path("/opt/kelvane"), "/opt/kelvane/settings.ini");
-    EXPECT_EQ(settings_path("/opt/kelvane/"), "/opt/kelvane/settings.ini");
-    EXPECT_EQ(settings_path("C:\\Program Files\\KLV\\"), "C:\\Program Files\\KLV\\settings.ini");
+    EXPECT_EQ(settingsPath("/opt/kelvane"), "/opt/kelvane/settings.ini");
+    EXPECT_EQ(settingsPath("/opt/kelvane/"), "/opt/kelvane/settings.ini");
+    EXPECT_EQ(settingsPath("C:\\Program Files\\KLV\\"), "C:\\Program Files\\KLV\\settings.ini");
 }
 
 // Refuses writes after `allowed` replacements, as a disk that fills up would.
@@ -561,7 +561,7 @@ private:
 TEST_F(SettingsOnDisk, AFailedWriteEndsTheSaveAndKeepsTheEarlierWrites) {
     FillingFileSystem filling(files, 4);
     SettingsParts window(filling, dir.str());
-    EXPECT_FALSE(window.settings.save_settings());
+    EXPECT_FALSE(window.settings.saveSettings());
     EXPECT_THAT(window.messageTexts(), ElementsAre(kSaveSettingsWriteMessage));
     EXPECT_EQ(window.messages.shown[0].type, MessageType::Error);
     EXPECT_EQ(stored(), "[Settings]\r\nAlert=visual\r\nWarnBefore=20\r\n[CheckBoxes]\r\n"

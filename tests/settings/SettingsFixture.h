@@ -1,14 +1,9 @@
 #pragma once
 
-#include "AlertSettings.h"
 #include "FakeAutostartPort.h"
-#include "FakeMessageBox.h"
-#include "FakePowerPort.h"
-#include "FakeSoundPort.h"
 #include "GeneralSettings.h"
 #include "LabelEffectSink.h"
-#include "PowerActions.h"
-#include "Scheduler.h"
+#include "SchedulerRig.h"
 #include "SettingsFile.h"
 #include "SkinLoader.h"
 #include "WindowGeometry.h"
@@ -78,12 +73,11 @@ public:
 
 // The main window's settings-bearing parts around a SettingsFile, with `files` as the
 // disk. The window starts in its design state, as at a first start.
-class SettingsParts {
+class SettingsParts : public SchedulerRig {
 public:
     SettingsParts(FileSystemPort& files, const std::string& directory)
         : settings({files, messages, autostart, scheduler, alerts, general, window, skins, labels},
                    directory, directory + "/kelvane") {
-        ActionWord.clear();
         general.setMinimizeToTrayHook([this](bool set) { minimizeToTray.push_back(set); });
         scheduler.resetFromMinuteAtCreation();
     }
@@ -97,13 +91,7 @@ public:
         return texts;
     }
 
-    FakePowerPort power;
-    FakeMessageBox messages;
-    FakeSoundPort sound;
     FakeAutostartPort autostart;
-    AlertSettings alerts;
-    PowerActions actions{power, messages};
-    Scheduler scheduler{actions, sound, alerts};
     GeneralSettings general;
     RecordingWindow window;
     RecordingSkins skins;

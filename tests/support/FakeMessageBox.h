@@ -21,7 +21,9 @@ public:
     void plainMessage(const std::string& text, MessageType type) override {
         show(false, text, type);
     }
-    void messageD(const std::string& text, MessageType type) override { show(true, text, type); }
+    void skinnedMessage(const std::string& text, MessageType type) override {
+        show(true, text, type);
+    }
 
     std::vector<Shown> shown;
     std::function<void()> whileShowing;

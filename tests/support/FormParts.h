@@ -3,13 +3,13 @@
 #include "FakeMessageBox.h"
 #include "FakeTickCount.h"
 #include "GeneralSettings.h"
-#include "TForm1.h"
+#include "MainWindow.h"
 
 namespace kelvane::testing {
 
 // What a main window needs besides the scheduler, as fakes, for tests that show one.
 struct FormParts {
-    TForm1::Parts with(Scheduler& scheduler) { return {scheduler, general, messages, ticks}; }
+    MainWindow::Parts with(Scheduler& scheduler) { return {scheduler, general, messages, ticks}; }
 
     GeneralSettings general;
     FakeMessageBox messages;

@@ -38,23 +38,23 @@ public:
         m_server.clear();
         m_serverPort = 0;
     }
-    void setProto(const std::string& proto) override {
+    void setProtocol(const std::string& proto) override {
         check("Proto");
         m_proto = proto;
     }
-    std::string Proto() const override { return m_proto; }
+    std::string protocol() const override { return m_proto; }
     void setPort(const std::string& port) override {
         check("Port");
         m_port = port;
     }
-    std::string Port() const override { return m_port; }
-    void setAddr(const std::string& addr) override {
+    std::string port() const override { return m_port; }
+    void setAddress(const std::string& addr) override {
         check("Addr");
         m_addr = addr;
     }
-    std::string Addr() const override { return m_addr; }
+    std::string address() const override { return m_addr; }
 
-    void Connect() override {
+    void connectToServer() override {
         ++connects;
         m_open = true;
         switch (onConnect) {
@@ -71,7 +71,7 @@ public:
     }
     std::string serverAddress() const override { return m_server; }
     std::uint16_t serverPort() const override { return m_serverPort; }
-    bool Send(const std::uint8_t* data, std::size_t size) override {
+    bool send(const std::uint8_t* data, std::size_t size) override {
         if (!dropSends)
             sent.emplace_back(data, data + size);
         return true;
@@ -98,12 +98,12 @@ public:
     void failNow(int code) {
         m_waiting = false;
         m_lastError = code;
-        raiseError();
+        notifyError();
     }
     // A datagram arrives.
     void deliver(std::vector<std::uint8_t> data, std::string from, std::uint16_t port) {
         m_incoming.push_back({std::move(data), std::move(from), port});
-        raiseDataAvailable();
+        notifyDataAvailable();
     }
     void deliverFromServer(std::vector<std::uint8_t> data) {
         deliver(std::move(data), resolvedAddress, resolvedPort);
@@ -117,7 +117,7 @@ private:
     void connectNow() {
         m_server = resolvedAddress;
         m_serverPort = resolvedPort;
-        raiseSessionConnected();
+        notifyConnected();
     }
 
     bool m_open = false;
@@ -128,8 +128,8 @@ private:
     std::deque<Datagram> m_incoming;
 };
 
-// The page's controls: texts (with the history of the status line), the two boxes, cbSync.
-// Selecting a servers entry runs cbServersChange when the text changes, as the box does.
+// The page's controls: texts (with the history of the status line), the two boxes, the
+// check box. Selecting a server entry runs serverChosen when the text changes, as the box does.
 class FakeView final : public SyncPageView {
 public:
     TimeSync* sync = nullptr;
@@ -138,7 +138,6 @@ public:
     int serversIndex = -1;
     int interval = -1;
     bool ticked = false;
-    int timer2Starts = 0;
     std::string separator = ".";
 
     void setText(PageText field, const std::string& text) override {
@@ -152,22 +151,21 @@ public:
     }
     std::string status() const { return text(PageText::Status); }
 
-    std::string serversText() const override {
+    std::string serverText() const override {
         return serversIndex < 0 ? std::string()
                                 : timeServerEntries()[static_cast<std::size_t>(serversIndex)];
     }
-    void selectServersEntry(int index) override {
-        const std::string before = serversText();
+    void selectServerEntry(int index) override {
+        const std::string before = serverText();
         serversIndex = index;
-        if (serversText() != before && sync != nullptr)
-            sync->cbServersChange();
+        if (serverText() != before && sync != nullptr)
+            sync->serverChosen();
     }
-    void clearServersSelection() override { serversIndex = -1; }
+    void clearServerSelection() override { serversIndex = -1; }
     int intervalIndex() const override { return interval; }
     void selectIntervalEntry(int index) override { interval = index; }
     bool syncTicked() const override { return ticked; }
     void setSyncTicked(bool t) override { ticked = t; }
-    void enableTimer2() override { ++timer2Starts; }
     std::string shortDateText(const CalendarTime& t) const override {
         char buffer[32];
         std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", t.year, t.month, t.day);
@@ -210,7 +208,7 @@ public:
 class FakeOnline final : public OnlineState {
 public:
     bool online = true;
-    bool Online() const override { return online; }
+    bool isOnline() const override { return online; }
 };
 
 } // namespace kelvane::testing

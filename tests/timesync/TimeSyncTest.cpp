@@ -1,6 +1,7 @@
 #include "TimeSync.h"
 
 #include "FakeMessageBox.h"
+#include "FakeTimerPort.h"
 #include "NtpStamp.h"
 #include "SntpPacket.h"
 #include "TimeSyncFakes.h"
@@ -56,15 +57,15 @@ protected:
     }
     // Chooses `entry` while online and ticks once: the server is then running.
     void startRunning(int entry = kNist) {
-        sync.bsSkinTabSheet10Enter();
-        view.selectServersEntry(entry);
-        sync.Timer2Timer();
+        sync.syncPageEntered();
+        view.selectServerEntry(entry);
+        sync.pageTick();
         ASSERT_EQ(sync.state(), SyncState::Running);
     }
     void ticks(int count) {
         for (int i = 0; i < count; ++i) {
             clock.advanceMs(1000);
-            sync.Timer2Timer();
+            sync.pageTick();
         }
     }
 
@@ -73,33 +74,39 @@ protected:
     FakeClock clock;
     FakeOnline detector;
     FakeMessageBox messages;
-    TimeSync sync{view, socket, clock, detector, messages};
+    testing::FakeTimerPort timers;
+    TimeSync sync{view, socket, clock, detector, messages, timers};
 };
 
 TEST_F(TimeSyncTest, StartsIdleWithThirtySecondsAndTheTimerOff) {
     EXPECT_EQ(sync.state(), SyncState::Idle);
-    EXPECT_EQ(sync.secsToNext(), 30);
+    EXPECT_EQ(sync.secondsToNext(), 30);
     EXPECT_FALSE(sync.serverTime());
-    EXPECT_EQ(view.timer2Starts, 0);
-    sync.bsSkinTabSheet10Enter();
-    sync.bsSkinTabSheet10Enter();
-    EXPECT_EQ(view.timer2Starts, 1);
+    testing::FakeTimer& pageTimer = timers.timer();
+    EXPECT_FALSE(pageTimer.isActive());
+    sync.syncPageEntered();
+    sync.syncPageEntered();
+    EXPECT_TRUE(pageTimer.isActive());
+    EXPECT_EQ(pageTimer.intervalMs(), 1000u);
+    EXPECT_EQ(pageTimer.starts, 1);
+    pageTimer.fire();
+    EXPECT_FALSE(view.text(PageText::LocalTime).empty()) << "the timer runs the page's tick";
 }
 
 TEST_F(TimeSyncTest, ChoosingAServerResolvesRequestsAndCountsDownInOneTick) {
-    sync.bsSkinTabSheet10Enter();
-    view.selectServersEntry(kNist);
+    sync.syncPageEntered();
+    view.selectServerEntry(kNist);
     EXPECT_EQ(sync.state(), SyncState::Choosing);
     EXPECT_EQ(sync.serverName(), "time.nist.gov");
     EXPECT_TRUE(view.statusHistory.empty());
 
-    sync.Timer2Timer();
+    sync.pageTick();
     EXPECT_EQ(view.statusHistory,
               (std::vector<std::string>{"resolving time.nist.gov ...", "time.nist.gov resolved.",
                                         "requesting time...", "29 secs. to next request..."}));
-    EXPECT_EQ(socket.Proto(), "udp");
-    EXPECT_EQ(socket.Port(), "123");
-    EXPECT_EQ(socket.Addr(), "time.nist.gov");
+    EXPECT_EQ(socket.protocol(), "udp");
+    EXPECT_EQ(socket.port(), "123");
+    EXPECT_EQ(socket.address(), "time.nist.gov");
     EXPECT_EQ(socket.closes, 1);
     ASSERT_EQ(socket.sent.size(), 1u);
     const auto request = SntpPacket::request().bytes();
@@ -109,9 +116,9 @@ TEST_F(TimeSyncTest, ChoosingAServerResolvesRequestsAndCountsDownInOneTick) {
 
 TEST_F(TimeSyncTest, ALookupThatAnswersLaterKeepsTheOrderOfTextsAndPausesTheSchedule) {
     socket.onConnect = FakeSocket::OnConnect::Wait;
-    sync.bsSkinTabSheet10Enter();
-    view.selectServersEntry(kNist);
-    sync.Timer2Timer();
+    sync.syncPageEntered();
+    view.selectServerEntry(kNist);
+    sync.pageTick();
     EXPECT_EQ(view.statusHistory, std::vector<std::string>{"resolving time.nist.gov ..."});
 
     // Ticks during the lookup keep the clocks going and nothing else.
@@ -129,16 +136,16 @@ TEST_F(TimeSyncTest, ALookupThatAnswersLaterKeepsTheOrderOfTextsAndPausesTheSche
 
 TEST_F(TimeSyncTest, ChoosingAnotherServerDuringALookupCancelsIt) {
     socket.onConnect = FakeSocket::OnConnect::Wait;
-    sync.bsSkinTabSheet10Enter();
-    view.selectServersEntry(kNist);
-    sync.Timer2Timer();
-    view.selectServersEntry(kPtb);
+    sync.syncPageEntered();
+    view.selectServerEntry(kNist);
+    sync.pageTick();
+    view.selectServerEntry(kPtb);
     EXPECT_FALSE(socket.isWaiting());
     EXPECT_FALSE(sync.isConnecting());
 
     socket.onConnect = FakeSocket::OnConnect::Connect;
-    sync.Timer2Timer();
-    EXPECT_EQ(socket.Addr(), "ptbtime1.ptb.de");
+    sync.pageTick();
+    EXPECT_EQ(socket.address(), "ptbtime1.ptb.de");
     EXPECT_EQ(view.status(), "29 secs. to next request...");
 }
 
@@ -149,15 +156,15 @@ TEST_F(TimeSyncTest, AReplyShowsErrorAndRoundTripAndSetsTheServerTime) {
     socket.deliverFromServer(reply(101.600, 101.601));
 
     EXPECT_EQ(view.status(), "time received.");
-    EXPECT_EQ(view.text(PageText::Error), "  -1.599");
-    EXPECT_EQ(view.text(PageText::RTT), "2");
+    EXPECT_EQ(view.text(PageText::ClockError), "  -1.599");
+    EXPECT_EQ(view.text(PageText::RoundTripTime), "2");
     // The local clock read at the reply (23:59:59.003) plus 1.599 s: past midnight.
     ASSERT_TRUE(sync.serverTime());
     EXPECT_EQ(sync.serverTime()->calendar(), (CalendarTime{2026, 3, 15, 0, 0, 0, 602}));
     EXPECT_TRUE(clock.setCalls.empty());
 
     // Between replies the server clock runs on by whole seconds.
-    sync.Timer2Timer();
+    sync.pageTick();
     EXPECT_EQ(view.text(PageText::ServerTime), "2026-03-15 00:00:01");
 }
 
@@ -167,16 +174,16 @@ TEST_F(TimeSyncTest, TheErrorUsesTheUsersDecimalSeparator) {
     startRunning();
     clock.advanceMs(5);
     socket.deliverFromServer(reply(98.502, 98.503));
-    EXPECT_EQ(view.text(PageText::Error), "   1,500");
-    EXPECT_EQ(view.text(PageText::RTT), "4");
+    EXPECT_EQ(view.text(PageText::ClockError), "   1,500");
+    EXPECT_EQ(view.text(PageText::RoundTripTime), "4");
 }
 
 TEST_F(TimeSyncTest, TheTimeIsLeftOutOfTheClocksAtMidnight) {
     clock.local = DateTimeValue::fromCalendar({2026, 3, 14, 23, 59, 59, 700});
-    sync.Timer2Timer();
+    sync.pageTick();
     EXPECT_EQ(view.text(PageText::LocalTime), "2026-03-14 23:59:59");
     clock.advanceMs(1000);
-    sync.Timer2Timer();
+    sync.pageTick();
     EXPECT_EQ(view.text(PageText::LocalTime), "2026-03-15");
 }
 
@@ -190,8 +197,8 @@ TEST_F(TimeSyncTest, ALateReplyIsComputedAgainstTheNewestRequest) {
     // The answer to the first request (sent at 100.000) arrives only now.
     socket.deliverFromServer(reply(101.600, 101.601));
     // ((101.600 - 129.000) + (101.601 - 129.003)) / 2 = -27.401
-    EXPECT_EQ(view.text(PageText::Error), "  27.401");
-    EXPECT_EQ(view.text(PageText::RTT), "2");
+    EXPECT_EQ(view.text(PageText::ClockError), "  27.401");
+    EXPECT_EQ(view.text(PageText::RoundTripTime), "2");
 }
 
 struct Stranger {
@@ -234,8 +241,8 @@ TEST_F(TimeSyncTest, ARefusedReplyKeepsDisplaysAndClockAndSaysWhy) {
     startRunning();
     clock.advanceMs(3);
     socket.deliverFromServer(reply(101.600, 101.601));
-    const std::string error = view.text(PageText::Error);
-    const std::string rtt = view.text(PageText::RTT);
+    const std::string error = view.text(PageText::ClockError);
+    const std::string rtt = view.text(PageText::RoundTripTime);
     const auto serverTime = sync.serverTime();
     const auto setCalls = clock.setCalls.size();
 
@@ -246,8 +253,8 @@ TEST_F(TimeSyncTest, ARefusedReplyKeepsDisplaysAndClockAndSaysWhy) {
     socket.deliverFromServer(std::vector<std::uint8_t>(20, 0x24));
     EXPECT_EQ(view.status(), "reply refused: 20 bytes.");
 
-    EXPECT_EQ(view.text(PageText::Error), error);
-    EXPECT_EQ(view.text(PageText::RTT), rtt);
+    EXPECT_EQ(view.text(PageText::ClockError), error);
+    EXPECT_EQ(view.text(PageText::RoundTripTime), rtt);
     EXPECT_EQ(sync.serverTime(), serverTime);
     EXPECT_EQ(clock.setCalls.size(), setCalls);
 }
@@ -295,7 +302,7 @@ TEST_F(TimeSyncTest, RepliesWhileTheClockPortIsBusyOnlyUpdateTheDisplays) {
     socket.deliverFromServer(reply(102.100, 102.100));
     EXPECT_EQ(clock.setCalls.size(), 1u);
     EXPECT_TRUE(sync.isSettingClock());
-    EXPECT_EQ(view.text(PageText::Error), "  -2.100");
+    EXPECT_EQ(view.text(PageText::ClockError), "  -2.100");
 
     clock.pending[0]({true, {}});
     EXPECT_EQ(view.statusHistory.back(), "requesting time...");
@@ -309,11 +316,12 @@ TEST(TimeSyncLifetime, AnAnswerOfTheClockAfterThePageIsGoneIsIgnored) {
     clock.answerAtOnce = false;
     FakeOnline detector;
     FakeMessageBox messages;
-    auto sync = std::make_unique<TimeSync>(view, socket, clock, detector, messages);
+    testing::FakeTimerPort timers;
+    auto sync = std::make_unique<TimeSync>(view, socket, clock, detector, messages, timers);
     view.sync = sync.get();
     view.ticked = true;
-    view.selectServersEntry(kNist);
-    sync->Timer2Timer();
+    view.selectServerEntry(kNist);
+    sync->pageTick();
     clock.utc = DateTimeValue::fromCalendar({1900, 1, 1, 0, 1, 40, 0});
     socket.deliverFromServer(reply(101.6, 101.601));
     ASSERT_EQ(clock.pending.size(), 1u);
@@ -329,7 +337,7 @@ TEST_F(TimeSyncTest, WithNoIntervalChosenEachExpiryReloadsThirty) {
     EXPECT_EQ(view.status(), "1 secs. to next request...");
     ticks(1);
     EXPECT_EQ(socket.sent.size(), 2u);
-    EXPECT_EQ(sync.secsToNext(), 30);
+    EXPECT_EQ(sync.secondsToNext(), 30);
     EXPECT_EQ(view.statusHistory.back(), "requesting time...");
     ticks(1);
     EXPECT_EQ(view.status(), "29 secs. to next request...");
@@ -349,24 +357,24 @@ TEST_F(TimeSyncTest, ChangingTheIntervalTakesEffectAtTheNextReload) {
     EXPECT_EQ(view.status(), "19 secs. to next request...");
     ticks(19);
     EXPECT_EQ(socket.sent.size(), 2u);
-    EXPECT_EQ(sync.secsToNext(), 60);
+    EXPECT_EQ(sync.secondsToNext(), 60);
 }
 
 TEST_F(TimeSyncTest, ChoosingAServerWithTheFirstIntervalKeepsTheCountdown) {
     startRunning();
     ticks(9); // 20 left
     view.selectIntervalEntry(0);
-    view.selectServersEntry(kPtb);
-    EXPECT_EQ(sync.secsToNext(), 20);
+    view.selectServerEntry(kPtb);
+    EXPECT_EQ(sync.secondsToNext(), 20);
     view.selectIntervalEntry(2); // "300"
-    view.selectServersEntry(kNist);
-    EXPECT_EQ(sync.secsToNext(), 300);
+    view.selectServerEntry(kNist);
+    EXPECT_EQ(sync.secondsToNext(), 300);
 }
 
 TEST_F(TimeSyncTest, ChoosingWhileOfflineWarnsAndLeavesTheOldScheduleRunning) {
     startRunning(kNist);
     detector.online = false;
-    view.selectServersEntry(kPtb);
+    view.selectServerEntry(kPtb);
 
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_TRUE(messages.shown[0].skinned);
@@ -382,14 +390,14 @@ TEST_F(TimeSyncTest, ChoosingWhileOfflineWarnsAndLeavesTheOldScheduleRunning) {
 
 TEST_F(TimeSyncTest, ChoosingBeforeTheFirstTestIsTreatedAsOffline) {
     detector.online = false;
-    view.selectServersEntry(kNist);
+    view.selectServerEntry(kNist);
     EXPECT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(sync.state(), SyncState::Idle);
 }
 
 TEST_F(TimeSyncTest, TheEmptyEntryOnlyShowsThePrompt) {
     startRunning();
-    view.selectServersEntry(0);
+    view.selectServerEntry(0);
     EXPECT_EQ(view.status(), "Please select a server to get the time from");
     EXPECT_EQ(sync.state(), SyncState::Running);
     ticks(29);
@@ -400,17 +408,17 @@ TEST_F(TimeSyncTest, ASocketErrorStopsTheScheduleAndResetsTheChoice) {
     socket.onConnect = FakeSocket::OnConnect::Fail;
     socket.failCode = 11001;
     view.selectIntervalEntry(3);
-    sync.bsSkinTabSheet10Enter();
-    view.selectServersEntry(kNist);
-    const int secsToNext = sync.secsToNext();
-    sync.Timer2Timer();
+    sync.syncPageEntered();
+    view.selectServerEntry(kNist);
+    const int secondsToNext = sync.secondsToNext();
+    sync.pageTick();
 
     EXPECT_EQ(view.statusHistory,
               (std::vector<std::string>{"resolving time.nist.gov ...", "error 11001"}));
     EXPECT_EQ(view.serversIndex, -1);
     EXPECT_EQ(view.interval, 0);
     EXPECT_EQ(sync.state(), SyncState::Idle);
-    EXPECT_EQ(sync.secsToNext(), secsToNext);
+    EXPECT_EQ(sync.secondsToNext(), secondsToNext);
 
     ticks(40);
     EXPECT_EQ(socket.connects, 1);
@@ -427,7 +435,7 @@ TEST_F(TimeSyncTest, AnErrorWhileRunningEndsTheSchedule) {
     ticks(60);
     EXPECT_EQ(socket.sent.size(), 1u);
     // A server chosen again starts over.
-    view.selectServersEntry(kNist);
+    view.selectServerEntry(kNist);
     ticks(1);
     EXPECT_EQ(socket.sent.size(), 2u);
 }

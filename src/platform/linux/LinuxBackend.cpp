@@ -4,6 +4,7 @@
 #include "LogindPower.h"
 #include "PosixFileSystem.h"
 #include "QtSoundPort.h"
+#include "QtTimerPort.h"
 #include "SpeechdSpeechPort.h"
 #include "TimedatedClock.h"
 #include "XdgAutostart.h"
@@ -29,6 +30,7 @@ public:
     FileSystemPort& files() override { return m_files; }
     ClockPort& clock() override { return m_clock; }
     TickCountPort& tickCount() override { return m_tickCount; }
+    TimerPort& timers() override { return m_timers; }
     HostLookupPort& hosts() override { return m_hosts; }
     RemoteAccessPort* remoteAccess() override { return nullptr; }
 
@@ -40,6 +42,7 @@ private:
     PosixFileSystem m_files;
     TimedatedClock m_clock;
     LinuxTickCount m_tickCount;
+    QtTimerPort m_timers;
     LinuxHostLookup m_hosts;
 };
 

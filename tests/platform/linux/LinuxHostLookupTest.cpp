@@ -1,7 +1,7 @@
 #include "LinuxHostLookup.h"
 
 #include "LoopbackNamespace.h"
-#include "TINetDetector.h"
+#include "OnlineDetector.h"
 
 #include <QSysInfo>
 #include <gtest/gtest.h>
@@ -50,11 +50,11 @@ TEST_F(LinuxHostLookupTest, FailsForANameWithOnlyAnIPv6Address) {
 TEST_F(LinuxHostLookupTest, TheDetectorCountsDebiansOwnNameMappingAsOffline) {
     const QString self = QSysInfo::machineHostName();
     ASSERT_TRUE(hosts(QStringLiteral("127.0.1.1 %1\n").arg(self)));
-    EXPECT_FALSE(TINetDetector::hostTest(lookup));
+    EXPECT_FALSE(OnlineDetector::hostTest(lookup));
     ASSERT_TRUE(hosts(QStringLiteral("192.0.2.10 %1\n").arg(self)));
-    EXPECT_TRUE(TINetDetector::hostTest(lookup));
+    EXPECT_TRUE(OnlineDetector::hostTest(lookup));
     ASSERT_TRUE(hosts(QStringLiteral("192.0.2.10 %1\n127.0.1.1 %1\n").arg(self)));
-    EXPECT_FALSE(TINetDetector::hostTest(lookup)) << "the last address counts";
+    EXPECT_FALSE(OnlineDetector::hostTest(lookup)) << "the last address counts";
 }
 
 } // namespace

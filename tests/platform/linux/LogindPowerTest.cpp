@@ -3,6 +3,7 @@
 #include "AlertSettings.h"
 #include "FakeMessageBox.h"
 #include "FakeSoundPort.h"
+#include "FakeTimerPort.h"
 #include "PowerActions.h"
 #include "PrivateBus.h"
 #include "Scheduler.h"
@@ -531,12 +532,13 @@ TEST_F(LogindPowerTest, ACountdownShutDownEndsInExactlyOnePowerOff) {
     FakeMessageBox messages;
     FakeSoundPort sound;
     AlertSettings alerts;
+    FakeTimerPort timers;
     PowerActions actions(power(), messages);
-    Scheduler scheduler(actions, sound, alerts);
+    Scheduler scheduler(actions, sound, alerts, timers);
     scheduler.checkAction(PowerAction::ShutDown);
     scheduler.state() = SchedulerState{};
-    scheduler.start_countdown(StartFrom::Button);
-    scheduler.Timer1Timer(); // the tick after 00 : 00 : 00
+    scheduler.startCountdown(StartFrom::Button);
+    timers.timer().fire(); // the tick after 00 : 00 : 00
     settle();
     const auto recordedCalls = calls();
     ASSERT_EQ(recordedCalls.size(), 2u);
@@ -544,7 +546,7 @@ TEST_F(LogindPowerTest, ACountdownShutDownEndsInExactlyOnePowerOff) {
     EXPECT_EQ(recordedCalls[1].method, "PowerOff");
     EXPECT_EQ(recordedCalls[1].args, "[true]");
     EXPECT_THAT(messages.shown, IsEmpty());
-    EXPECT_FALSE(scheduler.tickTimerEnabled());
+    EXPECT_FALSE(scheduler.isTicking());
 }
 
 } // namespace

@@ -147,9 +147,9 @@ class Win32Power : public ::testing::Test {
 protected:
     void SetUp() override {
         recorded = Recorded{};
-        cached_suspend_entry = nullptr;
+        cachedSuspendEntry = nullptr;
     }
-    void TearDown() override { cached_suspend_entry = nullptr; }
+    void TearDown() override { cachedSuspendEntry = nullptr; }
 
     Win32PowerApi api = testApi();
 };
@@ -280,15 +280,15 @@ TEST_F(Win32Power, PowerActionsReachTheExitAfterTheRealPrivilegeStep) {
     FakeMessageBox messages;
     PowerActions actions(port, messages);
 
-    actions.exit_windows(ewx::SHUTDOWN | ewx::POWEROFF);
+    actions.exitWindows(ewx::SHUTDOWN | ewx::POWEROFF);
     ASSERT_EQ(recorded.exits.size(), 1u);
     EXPECT_EQ(recorded.exits[0].flags, 9u);
     EXPECT_EQ(recorded.exits[0].reason, 4u);
     EXPECT_EQ(recorded.privilegeName, "SeShutdownPrivilege");
     EXPECT_THAT(messages.shown, IsEmpty());
 
-    EXPECT_TRUE(actions.set_suspend_state(false, false, false));
-    EXPECT_TRUE(actions.set_suspend_state(false, false, false));
+    EXPECT_TRUE(actions.setSuspendState(false, false, false));
+    EXPECT_TRUE(actions.setSuspendState(false, false, false));
     ASSERT_EQ(recorded.suspends.size(), 2u);
     EXPECT_EQ(recorded.suspends[0].hibernate, 0);
     EXPECT_EQ(recorded.suspends[0].force, 0);
@@ -303,7 +303,7 @@ TEST_F(Win32Power, ARefusedExitReachesTheUserThroughThePowerActions) {
     recorded.exitResult = FALSE;
     recorded.exitError = ERROR_PRIVILEGE_NOT_HELD;
 
-    actions.exit_windows(ewx::LOGOFF);
+    actions.exitWindows(ewx::LOGOFF);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_THAT(messages.shown[0].text, ::testing::HasSubstr("Logout"));
     EXPECT_EQ(messages.shown[0].type, MessageType::Error);

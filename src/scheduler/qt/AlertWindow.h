@@ -1,0 +1,72 @@
+#pragma once
+
+#include "AlertView.h"
+
+#include <QMargins>
+#include <QPointer>
+#include <QWidget>
+#include <cstdint>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+
+namespace kelvane {
+
+class Warnings;
+
+// The alert window: caption "Alert !", client area 399 x 160, a tool-window frame with no
+// close box, always on top, centred on the main window when shown. A panel at the top holds
+// the picture, the live warning line and the fixed hint line; below it "CANCEL TIMER" and
+// "IGNORE WARNING".
+//
+// Created hidden, after the main window. `mainWindow` is only the window it centres on,
+// not its parent: the alert must show while the main window is hidden in the tray. The
+// creator owns it. Hiding it never ends the program.
+//
+// Its colours and fonts are set in one place (applyDefaultLook); a skin restyles the
+// window by replacing its style sheet.
+class AlertWindow final : public QWidget, public AlertView {
+    Q_OBJECT
+
+public:
+    AlertWindow(Warnings& warnings, QWidget* mainWindow);
+
+    std::uint8_t shownByCountdown() const override { return m_shownByCountdown; }
+    void setShownByCountdown(std::uint8_t value) override { m_shownByCountdown = value; }
+    void showOrBringToFront() override;
+    bool isShowing() const override { return isVisible(); }
+    void setWarningLine(const std::string& line) override;
+    void closeWindow() override { hide(); }
+
+    QLabel* warningLine() const { return m_warningLine; }
+    QLabel* hintLine() const { return m_hintLine; }
+    QPushButton* cancelButton() const { return m_cancelButton; }
+    QPushButton* ignoreButton() const { return m_ignoreButton; }
+    QFrame* panel() const { return m_panel; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+
+private:
+    void centreOnMainWindow();
+    void applyDefaultLook();
+
+    Warnings& m_warnings;
+    QPointer<QWidget> m_mainWindow;
+    // The frame margins the last centring assumed; when the window manager's real frame
+    // turns out different after the show, the window is centred once more.
+    QMargins m_assumedMargins;
+    bool m_checkFrame = false;
+    std::uint8_t m_shownByCountdown = 0;
+
+    QFrame* m_panel;
+    QLabel* m_picture;
+    QLabel* m_warningLine;
+    QLabel* m_hintLine;
+    QPushButton* m_cancelButton;
+    QPushButton* m_ignoreButton;
+};
+
+} // namespace kelvane

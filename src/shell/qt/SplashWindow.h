@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QPixmap>
+#include <QTimer>
+#include <QWidget>
+
+class QLabel;
+
+namespace kelvane {
+
+// The splash window: frameless (its caption "Splash" is never seen), 400 x 322, centred on the
+// screen and on top, showing the title picture (401 x 337, from the top left; its overhang is
+// cut off). Its hide timer (2000 ms) starts when the window is made; its first tick hides the
+// splash and stops the timer.
+class SplashWindow final : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int kShowMs = 2000;
+
+    explicit SplashWindow(QWidget* parent = nullptr);
+
+    QLabel* pictureLabel() const { return m_picture; }
+    QTimer& hideTimer() { return m_hideTimer; }
+
+    // The hide timer's tick: hides the splash and stops the timer.
+    void hideSplash();
+
+    // Shows the splash centred on the screen and paints it at once.
+    void showAndPaint();
+    // The start-up wait: processes pending messages for as long as the hide timer runs (a
+    // local event loop that ends with the tick that stops it).
+    void waitUntilHidden();
+
+    // The picture: a title picture of the program, drawn at run time.
+    static QPixmap picture();
+
+signals:
+    void splashHidden();
+
+private:
+    QLabel* m_picture;
+    QTimer m_hideTimer;
+};
+
+} // namespace kelvane

@@ -1,0 +1,178 @@
+#include "SkinnedFrame.h"
+
+#include "CaptionBar.h"
+#include "CaptionButton.h"
+#include "FrameGeometry.h"
+
+#include <QMenu>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+#include <gmock/gmock.h>
+#include <ostream>
+
+namespace kelvane::testing {
+namespace {
+
+using ::testing::ElementsAre;
+
+TEST(FrameGeometry, AddsTheFrameAroundTheClientAndFoldsItAway) {
+    const FrameGeometry geometry(22, 3);
+    EXPECT_EQ(geometry.windowSize(QSize(480, 264), false), QSize(486, 292));
+    EXPECT_EQ(geometry.windowSize(QSize(480, 264), true), QSize(486, 28));
+    EXPECT_EQ(geometry.clientRect(QSize(486, 292)), QRect(3, 25, 480, 264));
+    EXPECT_EQ(geometry.captionRect(QSize(486, 292)), QRect(3, 3, 480, 22));
+    EXPECT_EQ(geometry.clientRect(QSize(486, 28)).height(), 0);
+}
+
+struct SnapCase {
+    const char* name;
+    QRect window;
+    QPoint expected;
+};
+
+// Test names (also in CTest) show the case by its name.
+void PrintTo(const SnapCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Snapping : public ::testing::TestWithParam<SnapCase> {};
+
+// A 1280 x 800 screen with a 24-pixel panel on top: the work area starts at y = 24.
+TEST_P(Snapping, MovesEdgesWithinTenPixelsOntoTheWorkArea) {
+    const QRect area(0, 24, 1280, 776);
+    EXPECT_EQ(FrameGeometry::snapped(GetParam().window, area, 10), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Snapping,
+    ::testing::Values(
+        SnapCase{"FarFromEveryEdge", QRect(300, 200, 486, 292), QPoint(300, 200)},
+        SnapCase{"NearLeft", QRect(7, 200, 486, 292), QPoint(0, 200)},
+        SnapCase{"TenFromLeft", QRect(10, 200, 486, 292), QPoint(0, 200)},
+        SnapCase{"ElevenFromLeft", QRect(11, 200, 486, 292), QPoint(11, 200)},
+        SnapCase{"PastLeft", QRect(-6, 200, 486, 292), QPoint(0, 200)},
+        SnapCase{"NearRight", QRect(1280 - 486 - 4, 200, 486, 292), QPoint(1280 - 486, 200)},
+        SnapCase{"PastRight", QRect(1280 - 486 + 9, 200, 486, 292), QPoint(1280 - 486, 200)},
+        SnapCase{"NearThePanel", QRect(300, 30, 486, 292), QPoint(300, 24)},
+        SnapCase{"NearBottom", QRect(300, 800 - 292 - 8, 486, 292), QPoint(300, 800 - 292)},
+        SnapCase{"IntoTheCorner", QRect(1280 - 486 + 3, 800 - 292 + 2, 486, 292),
+                 QPoint(1280 - 486, 800 - 292)},
+        SnapCase{"AsWideAsTheArea", QRect(5, 200, 1280, 292), QPoint(0, 200)}),
+    [](const ::testing::TestParamInfo<SnapCase>& c) { return c.param.name; });
+
+// A window like the main window: a fixed client area of 480 x 264 in the frame.
+class SkinnedWindow : public ::testing::Test {
+protected:
+    SkinnedWindow() {
+        window.setFixedSize(480, 264);
+        frame = new SkinnedFrame(&window);
+        window.move(200, 150);
+    }
+    ~SkinnedWindow() override { window.hide(); }
+
+    QSize frameSize(bool rolledUp) const {
+        const SkinStyle& s = frame->skinStyle();
+        return FrameGeometry(s.captionHeight, s.borderWidth).windowSize(QSize(480, 264), rolledUp);
+    }
+    CaptionBar* caption() const { return frame->captionBar(); }
+
+    QWidget window;
+    SkinnedFrame* frame;
+};
+
+TEST_F(SkinnedWindow, KeepsTheClientAreaAndDrawsItsOwnFrame) {
+    EXPECT_TRUE(window.windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(window.size(), frameSize(false));
+    EXPECT_EQ(window.contentsRect().size(), QSize(480, 264));
+    EXPECT_EQ(frame->objectName(), "bsBusinessSkinForm1");
+}
+
+TEST_F(SkinnedWindow, OffersTheSystemMenuAndNoMaximiseButton) {
+    QStringList items;
+    for (QAction* action : frame->systemMenu()->actions()) {
+        if (!action->isSeparator())
+            items << action->text();
+    }
+    EXPECT_EQ(items, QStringList({"Minimize", "RollUp", "Close"}));
+    QStringList buttons;
+    for (auto* button : caption()->findChildren<CaptionButton*>())
+        buttons << button->accessibleName();
+    buttons.sort();
+    EXPECT_EQ(buttons, QStringList({"Minimize", "RollUp", "System menu"}));
+}
+
+TEST_F(SkinnedWindow, RollsUpToItsCaptionAndBackWithAResizeNotificationEachTime) {
+    window.show();
+    QSignalSpy resized(frame, &SkinnedFrame::resized);
+    QSignalSpy rolled(frame, &SkinnedFrame::rolledUpChanged);
+
+    QTest::mouseClick(caption()->rollUpButton(), Qt::LeftButton);
+    EXPECT_TRUE(frame->isRolledUp());
+    EXPECT_EQ(window.size(), frameSize(true));
+    EXPECT_TRUE(frame->rollUpAction()->isChecked());
+    EXPECT_EQ(window.pos(), QPoint(200, 150)) << "folds towards its caption";
+
+    frame->rollUpAction()->trigger(); // the system menu's "RollUp" unfolds it again
+    EXPECT_FALSE(frame->isRolledUp());
+    EXPECT_EQ(window.size(), frameSize(false));
+    EXPECT_EQ(window.contentsRect().size(), QSize(480, 264));
+    EXPECT_EQ(rolled.count(), 2);
+    EXPECT_EQ(resized.count(), 2);
+}
+
+TEST_F(SkinnedWindow, ReportsTheFirstSizingAsAResizeNotification) {
+    QSignalSpy resized(frame, &SkinnedFrame::resized);
+    window.show();
+    EXPECT_GE(resized.count(), 1);
+}
+
+TEST_F(SkinnedWindow, ARestyleChangesTheFrameButNotTheClientArea) {
+    SkinStyle taller = SkinStyle::builtIn();
+    taller.captionHeight = 30;
+    taller.borderWidth = 4;
+    window.show();
+    QSignalSpy resized(frame, &SkinnedFrame::resized);
+    frame->setSkinStyle(taller);
+    EXPECT_EQ(window.contentsRect().size(), QSize(480, 264));
+    EXPECT_EQ(window.size(), QSize(488, 302));
+    EXPECT_EQ(caption()->height(), 30);
+    EXPECT_EQ(resized.count(), 1);
+}
+
+TEST_F(SkinnedWindow, MinimisesThroughWhoeverListensElseByItself) {
+    window.show();
+    QTest::mouseClick(caption()->minimizeButton(), Qt::LeftButton);
+    EXPECT_TRUE(window.isMinimized()) << "nobody listens: the frame minimises the window";
+
+    window.showNormal();
+    bool handled = false;
+    QObject::connect(frame, &SkinnedFrame::minimizeRequested, [&] { handled = true; });
+    frame->minimizeAction()->trigger();
+    EXPECT_TRUE(handled);
+    EXPECT_FALSE(window.isMinimized());
+}
+
+TEST_F(SkinnedWindow, CloseInTheSystemMenuClosesTheWindow) {
+    window.show();
+    frame->closeAction()->trigger();
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(SkinnedWindow, DraggingTheCaptionMovesTheWindowAndSnapsToTheScreenEdge) {
+    window.show();
+    const QRect area = window.screen()->availableGeometry();
+    const QPoint grip(150, caption()->height() / 2);
+    QTest::mousePress(caption(), Qt::LeftButton, Qt::NoModifier, grip);
+    QTest::mouseMove(caption(), grip + QPoint(-120, 40));
+    EXPECT_EQ(window.pos(), QPoint(80, 190));
+    // The caption moved with the window, so this point (local to it) is 74 pixels further
+    // left on the screen: the window's left edge would come 6 pixels from the screen's edge.
+    QTest::mouseMove(caption(), QPoint(grip.x() - 74, grip.y()));
+    QTest::mouseRelease(caption(), Qt::LeftButton, Qt::NoModifier);
+    EXPECT_EQ(window.pos().y(), 190);
+    EXPECT_EQ(window.pos().x(), area.x());
+}
+
+} // namespace
+} // namespace kelvane::testing

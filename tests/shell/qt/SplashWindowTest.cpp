@@ -1,0 +1,69 @@
+#include "SplashWindow.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTimer>
+#include <gmock/gmock.h>
+
+namespace kelvane::testing {
+namespace {
+
+TEST(Splash, IsAFramelessOnTopWindowWithItsPictureAndTimer) {
+    SplashWindow splash;
+    EXPECT_EQ(splash.size(), QSize(400, 322));
+    EXPECT_EQ(splash.windowTitle(), "Splash");
+    const Qt::WindowFlags flags = splash.windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(splash.pictureLabel()->objectName(), "Image1");
+    EXPECT_EQ(splash.pictureLabel()->geometry(), QRect(0, 0, 401, 337));
+    EXPECT_EQ(splash.pictureLabel()->pixmap().size(), QSize(401, 337));
+    EXPECT_EQ(splash.hideTimer().interval(), 2000);
+    EXPECT_TRUE(splash.hideTimer().isActive()) << "the hide timer starts with the window";
+}
+
+TEST(Splash, ShowsCentredOnTheScreen) {
+    SplashWindow splash;
+    splash.showAndPaint();
+    EXPECT_TRUE(splash.isVisible());
+    const QRect screen = splash.screen()->geometry();
+    EXPECT_LE((splash.geometry().center() - screen.center()).manhattanLength(), 1);
+}
+
+TEST(Splash, TheHideTimersTickHidesTheSplashAndStopsTheTimer) {
+    SplashWindow splash;
+    splash.showAndPaint();
+    QSignalSpy hidden(&splash, &SplashWindow::splashHidden);
+    splash.hideSplash();
+    EXPECT_FALSE(splash.isVisible());
+    EXPECT_FALSE(splash.hideTimer().isActive());
+    EXPECT_EQ(hidden.count(), 1);
+}
+
+TEST(Splash, TheWaitProcessesMessagesUntilTheTickStopsTheTimer) {
+    SplashWindow splash;
+    splash.showAndPaint();
+    // Stand-ins for the hide timer's tick and for other pending messages, without waiting 2 s.
+    bool otherMessageHandled = false;
+    QTimer::singleShot(0, &splash, [&] { otherMessageHandled = true; });
+    QTimer::singleShot(0, &splash, [&] {
+        EXPECT_TRUE(splash.isVisible()) << "the splash shows during the wait";
+        splash.hideSplash();
+    });
+    splash.waitUntilHidden();
+    EXPECT_TRUE(otherMessageHandled);
+    EXPECT_FALSE(splash.hideTimer().isActive());
+    EXPECT_FALSE(splash.isVisible());
+}
+
+TEST(Splash, TheWaitEndsAtOnceWhenTheTimerHasAlreadyStopped) {
+    SplashWindow splash;
+    splash.hideSplash();
+    splash.waitUntilHidden(); // must not block
+    EXPECT_FALSE(splash.hideTimer().isActive());
+}
+
+} // namespace
+} // namespace kelvane::testing

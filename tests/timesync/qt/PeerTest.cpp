@@ -1,0 +1,272 @@
+#include "FakeMessageBox.h"
+#include "LinuxHostLookup.h"
+#include "LoopbackNamespace.h"
+#include "OnlineDetector.h"
+#include "PrivateBus.h"
+#include "QtTimerPort.h"
+#include "SystemTimePage.h"
+#include "ThreadRunner.h"
+#include "TimePeers.h"
+#include "TimedatedClock.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QEventLoop>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSysInfo>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+#include <ostream>
+
+// The whole synchroniser against real time servers on 127.0.0.1:123: the System time page
+// with its real socket, schedule and internet detector, the Linux clock adapter talking to
+// a fake timedated on a private bus (clock_settime faked), and chrony or ntpsec as the
+// server, in a loopback-only namespace where a server name of the list points at 127.0.0.1.
+
+namespace kelvane::testing {
+namespace {
+
+constexpr int kWaitMs = 8000;
+constexpr int kNist = kNistEntry;
+
+bool waitUntil(const std::function<bool()>& done, int timeoutMs = kWaitMs) {
+    return waitInEventLoop(done, timeoutMs);
+}
+
+class PeerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        KELVANE_REQUIRE_LOOPBACK_NAMESPACE();
+        ASSERT_TRUE(setHosts(QStringLiteral("127.0.0.1 localhost\n127.0.0.1 time.nist.gov\n"
+                                            "192.0.2.10 %1\n")
+                                 .arg(QSysInfo::machineHostName())));
+        ASSERT_TRUE(m_bus.isRunning()) << m_bus.error().toStdString();
+        ASSERT_TRUE(m_records.isValid());
+    }
+    void TearDown() override {
+        m_page.reset();
+        m_clock.reset();
+        QDBusConnection::disconnectFromBus(QStringLiteral("peer-test"));
+    }
+
+    // The page, with a fake timedated started with `timedatedOptions`.
+    SystemTimePage& page(const QStringList& timedatedOptions = {}) {
+        if (m_page)
+            return *m_page;
+        const QStringList args =
+            QStringList{fakeServiceDir() + QStringLiteral("/fake_timedated.py"),
+                        QStringLiteral("--record"), recordFile()} +
+            timedatedOptions;
+        EXPECT_TRUE(
+            m_bus.startService(systemPython(), args, QStringLiteral("org.freedesktop.timedate1")))
+            << m_bus.error().toStdString();
+        m_clock = std::make_unique<TimedatedClock>(
+            m_bus.connect(QStringLiteral("peer-test")), [] { return true; },
+            [this](std::int64_t usec) {
+                m_realtimeCalls.push_back(usec);
+                return 0;
+            });
+        m_page = std::make_unique<SystemTimePage>(*m_clock, m_detector, m_messages, m_timers);
+        m_page->syncPageEntered();
+        return *m_page;
+    }
+
+    // Picks the server once the detector has found the machine online.
+    void chooseServer(int entry = kNist, const std::function<void()>& justBefore = {}) {
+        ASSERT_TRUE(waitUntil([this] { return m_detector.isOnline(); }));
+        if (justBefore)
+            justBefore();
+        page().findChild<QComboBox*>(QStringLiteral("cbServers"))->setCurrentIndex(entry);
+    }
+    QString text(const char* name) {
+        if (auto* edit = page().findChild<QLineEdit*>(QString::fromLatin1(name)))
+            return edit->text();
+        return page().findChild<QLabel*>(QString::fromLatin1(name))->text();
+    }
+    bool waitForStatus(const QString& status) {
+        return waitUntil([&] { return text("stStatus") == status; });
+    }
+    QCheckBox* syncBox() { return page().findChild<QCheckBox*>(QStringLiteral("cbSync")); }
+
+    QString recordFile() const { return m_records.filePath(QStringLiteral("timedated.jsonl")); }
+    std::vector<QJsonObject> setTimeCalls() const {
+        std::vector<QJsonObject> calls;
+        QFile file(recordFile());
+        if (file.open(QIODevice::ReadOnly))
+            while (!file.atEnd())
+                calls.push_back(QJsonDocument::fromJson(file.readLine()).object());
+        return calls;
+    }
+
+    std::vector<std::int64_t> m_realtimeCalls;
+
+private:
+    PrivateBus m_bus;
+    QTemporaryDir m_records;
+    LinuxHostLookup m_hosts;
+    QtTimerPort m_timers;
+    ThreadRunner m_lookups;
+    OnlineDetector m_detector{m_hosts, nullptr, m_timers, m_lookups};
+    FakeMessageBox m_messages;
+    std::unique_ptr<TimedatedClock> m_clock;
+    std::unique_ptr<SystemTimePage> m_page;
+};
+
+#define SKIP_WITHOUT(peer)                                                                         \
+    if (!(peer).problem().isEmpty())                                                               \
+    GTEST_SKIP() << (peer).problem().toStdString()
+
+struct Shift {
+    const char* name;
+    const char* fakeTime;
+    double seconds;
+};
+void PrintTo(const Shift& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ChronyShiftTest : public PeerTest, public ::testing::WithParamInterface<Shift> {};
+
+TEST_P(ChronyShiftTest, ThePageShowsTheServersShift) {
+    ChronyPeer chrony(QString::fromLatin1(GetParam().fakeTime));
+    SKIP_WITHOUT(chrony);
+    page();
+    chooseServer();
+    ASSERT_TRUE(waitUntil([this] { return !text("edtError").isEmpty(); }))
+        << text("stStatus").toStdString();
+
+    // Local clock minus server clock.
+    const QString error = text("edtError");
+    EXPECT_EQ(error.size() >= 8, true) << error.toStdString();
+    EXPECT_NEAR(error.trimmed().toDouble(), -GetParam().seconds, 0.001 + 1e-9)
+        << error.toStdString();
+    EXPECT_TRUE(text("edtRTT") == "0" || text("edtRTT") == "1") << text("edtRTT").toStdString();
+
+    // The server clock runs on; the schedule counts down.
+    ASSERT_TRUE(waitForStatus(QStringLiteral("28 secs. to next request...")));
+    const QDateTime shown = QLocale().toDateTime(text("edtServerTime"), [] {
+        return QLocale().dateFormat(QLocale::ShortFormat) + QLatin1Char(' ') +
+               SystemTimePage::longTimeFormat(QLocale());
+    }());
+    if (shown.isValid()) {
+        const double ahead = QDateTime::currentDateTime().msecsTo(shown) / 1000.0;
+        EXPECT_NEAR(ahead, GetParam().seconds, 2.0);
+    }
+    EXPECT_TRUE(setTimeCalls().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Shifts, ChronyShiftTest,
+                         ::testing::Values(Shift{"Ahead1500ms", "+1.5s", 1.5},
+                                           Shift{"Behind2s", "-2s", -2.0},
+                                           Shift{"AheadOneDay", "+1d", 86400.0}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST_F(PeerTest, SyncSetsTheClockThroughTimedatedAndAsksAgain) {
+    ChronyPeer chrony(QStringLiteral("+1.5s"));
+    SKIP_WITHOUT(chrony);
+    page();
+    syncBox()->setChecked(true);
+    chooseServer();
+    ASSERT_TRUE(waitUntil([this] { return !syncBox()->isChecked(); }))
+        << text("stStatus").toStdString();
+
+    const auto calls = setTimeCalls();
+    ASSERT_EQ(calls.size(), 1u);
+    const QJsonArray args = calls[0][QStringLiteral("args")].toArray();
+    const double setTo = static_cast<double>(args[0].toInteger()) / 1e6;
+    const double askedAt = calls[0][QStringLiteral("time")].toDouble();
+    EXPECT_NEAR(setTo - askedAt, 1.5, 0.05);
+    EXPECT_TRUE(m_realtimeCalls.empty()) << "timedated answered";
+    // The follow-up request was answered too: the page shows a fresh exchange.
+    ASSERT_TRUE(waitUntil([this] {
+        return text("stStatus") == "time received." || text("stStatus").endsWith("next request...");
+    }));
+}
+
+TEST_F(PeerTest, ARefusalOfTimedatedIsShownAndSyncStaysTicked) {
+    ChronyPeer chrony(QStringLiteral("+1.5s"));
+    SKIP_WITHOUT(chrony);
+    page({QStringLiteral("--ntp")});
+    syncBox()->setChecked(true);
+    chooseServer();
+    ASSERT_TRUE(
+        waitForStatus(QStringLiteral("clock not set: Automatic time synchronization is enabled")))
+        << text("stStatus").toStdString();
+    EXPECT_TRUE(syncBox()->isChecked());
+    EXPECT_TRUE(m_realtimeCalls.empty());
+}
+
+struct Refused {
+    const char* name;
+    enum Peer { NtpsecUnsynchronised, NtpsecRateLimited, ChronyUnsynchronised } peer;
+    const char* status;
+};
+void PrintTo(const Refused& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RefusedReplyTest : public PeerTest, public ::testing::WithParamInterface<Refused> {};
+
+TEST_P(RefusedReplyTest, IsRefusedAndTheClockIsNeverAsked) {
+    std::unique_ptr<TimePeer> server;
+    if (GetParam().peer == Refused::ChronyUnsynchronised)
+        server = std::make_unique<ChronyPeer>(QString(), false);
+    else
+        server = std::make_unique<NtpsecPeer>();
+    SKIP_WITHOUT(*server);
+
+    page();
+    syncBox()->setChecked(true);
+    // ntpsec lets a burst of 20 through, then about one request a second: right after 25
+    // from this address the page's own request is over the limit.
+    chooseServer(kNist, [&] {
+        if (GetParam().peer == Refused::NtpsecRateLimited)
+            floodServer(25);
+    });
+    ASSERT_TRUE(waitForStatus(QString::fromLatin1(GetParam().status)))
+        << text("stStatus").toStdString() << "\n"
+        << server->log().toStdString();
+    EXPECT_TRUE(text("edtError").isEmpty());
+    EXPECT_TRUE(text("edtRTT").isEmpty());
+    EXPECT_TRUE(text("edtServerTime").isEmpty());
+    QTest::qWait(300);
+    EXPECT_TRUE(setTimeCalls().empty());
+    EXPECT_TRUE(m_realtimeCalls.empty());
+    EXPECT_TRUE(syncBox()->isChecked());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Peers, RefusedReplyTest,
+    ::testing::Values(Refused{"NtpsecUnsynchronised", Refused::NtpsecUnsynchronised,
+                              "reply refused: kiss-o'-death INIT."},
+                      Refused{"NtpsecKissOfDeath", Refused::NtpsecRateLimited,
+                              "reply refused: kiss-o'-death RATE."},
+                      Refused{"ChronyUnsynchronised", Refused::ChronyUnsynchronised,
+                              "reply refused: server not synchronized."}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST_F(PeerTest, NoServerOnThePortEndsTheScheduleWithErrorConnectionReset) {
+    page();
+    chooseServer();
+    ASSERT_TRUE(waitForStatus(QStringLiteral("error 10054"))) << text("stStatus").toStdString();
+    EXPECT_EQ(page().findChild<QComboBox*>(QStringLiteral("cbServers"))->currentIndex(), -1);
+    EXPECT_EQ(page().findChild<QComboBox*>(QStringLiteral("cbInterval"))->currentText(), "30");
+    EXPECT_TRUE(page().timeSync().serverName().empty());
+}
+
+TEST_F(PeerTest, ANameNobodyCanResolveIsErrorTryAgain) {
+    page();
+    chooseServer(20); // "time.google.com": not in the namespace's hosts, and no DNS server
+    ASSERT_TRUE(waitForStatus(QStringLiteral("error 11002"))) << text("stStatus").toStdString();
+}
+
+} // namespace
+} // namespace kelvane::testing
