@@ -6,8 +6,8 @@
 
 namespace kelvane {
 
-// The text-and-value model behind the program's spin edits (`hour`, `minute`,
-// `sec_warn`, `font_depth`).
+// The text-and-value model behind the program's spin edits (the countdown's hours and minutes,
+// the warning's lead time, the effect depth).
 //
 // It holds a text and a whole-number value. A text that is a whole number sets the value,
 // clamped to [minimum, maximum]; an out-of-range number is shown as the bound. Any other

@@ -19,7 +19,7 @@ public:
     // The toolkit's plain, unskinned box (used by the power actions).
     virtual void plainMessage(const std::string& text, MessageType type) = 0;
 
-    // `MessageD`: the main window's skinned box, captioned after the type.
+    // The main window's skinned box, captioned after the type.
     virtual void skinnedMessage(const std::string& text, MessageType type) = 0;
 };
 

@@ -22,7 +22,7 @@ inline constexpr ColorValue rgbColor(unsigned red, unsigned green, unsigned blue
     return red + 256u * green + 65536u * blue;
 }
 
-// `colorNames`: the 52 colour identifiers in their fixed order (`clBlack` first,
+// The 52 colour identifiers in their fixed order (`clBlack` first,
 // `clWindowText` last).
 const std::array<ColorName, 52>& colorNames();
 

@@ -8,11 +8,10 @@ namespace kelvane {
 // of 0xFF, system colour number (low byte); 0x1FFFFFFF `clNone`, 0x20000000 `clDefault`.
 using ColorValue = std::uint32_t;
 
-// The effect drawn behind the text of the large labels (`lesNone`, `lesShadow`,
-// `lesExtrude`).
+// The effect drawn behind the text of the large labels.
 enum class EffectType { None, Shadow, Extrude };
 
-// The look shared by the labels `act`, `time` and `example`.
+// The look shared by the large labels (the action, the countdown, the font example).
 struct LabelEffect {
     EffectType effectType = EffectType::Shadow;
     ColorValue color = 0;     // the font colour

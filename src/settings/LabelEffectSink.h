@@ -4,7 +4,7 @@
 
 namespace kelvane {
 
-// The three effect labels `act`, `time` and `example` as loadFonts sets them: each call
+// The large effect labels as loadFonts sets them: each call
 // sets one property on all three at once and redraws them.
 class LabelEffectSink {
 public:

@@ -29,7 +29,7 @@ inline constexpr const char* kWriteMessage =
 // finds what any earlier addition wrote.
 inline constexpr const char* kAutostartName = "KLV - Timer Stopped";
 
-// `settingsPath`: the executable's directory followed by "settings.ini". The directory
+// The executable's directory followed by "settings.ini". The directory
 // may or may not end in a separator ("/" or "\").
 std::string settingsPath(const std::string& executableDir);
 
@@ -39,7 +39,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// `SettingsFile`: every operation that moves settings between `settings.ini` and the main
+// Every operation that moves settings between `settings.ini` and the main
 // window's controls, and the start-with-login entry. The controls are the only in-memory
 // copy; each operation opens its own settings object and lets it go. Failures are shown
 // in the skinned box (MessageBoxPort::skinnedMessage) with the fixed texts above.
@@ -50,12 +50,12 @@ public:
         FileSystemPort& files;
         MessageBoxPort& messages;
         AutostartPort& autostart;
-        Scheduler& scheduler;     // `hour`, `minute`, the action radios, SchedulerState
-        AlertSettings& alerts;    // `warn`, alert radios, `sec_warn`, `audiofile`
-        GeneralSettings& general; // `autostart`, `savePosition`, `trayWhenMinimized`
+        Scheduler& scheduler;     // hours, minutes, the action radios, SchedulerState
+        AlertSettings& alerts;    // the Alerts page
+        GeneralSettings& general; // the General Settings page's check boxes
         WindowGeometry& window;   // the main window
-        SkinLoader& skins;        // `bsSkinData1`
-        LabelEffectSink& labels;  // `act`, `time`, `example`
+        SkinLoader& skins;        // the skin engine
+        LabelEffectSink& labels;  // the large effect labels
     };
 
     // `executableDir`: the directory of the running executable; `executablePath`: its full

@@ -33,20 +33,21 @@ public:
 
     // The window is loaded and the skinned frame takes the tray icon: `MinimizeToTray` clear.
     void windowLoaded();
-    // First step of `FormCreate`: the tray icon becomes visible. The window counts as Shown.
+    // First step of the window's creation: the tray icon becomes visible. The window counts as
+    // Shown.
     void windowCreated();
     // Each settings load: `MinimizeToTray` takes the stored `trayWhenMinimized` choice.
     void settingsLoaded(bool trayWhenMinimized);
-    // `windowResized`, on each resize notification of the window: the flag follows the check box.
+    // On each resize notification of the window: the flag follows the check box.
     void formResize(bool trayWhenMinimized);
 
-    // "Send to tray" (`sendToTray`).
+    // "Send to tray".
     void sendToTray();
     // The frame's minimise button (or the frame's system menu "Minimize").
     void minimizeButton();
     // The window manager or the user minimised the window by other means (a key, the taskbar).
     void minimizedExternally();
-    // "Restore" (`restoreWindow`) and every "Show" item that shows the window.
+    // "Restore" and every "Show" item that shows the window.
     void restore();
     // "K.L.V Skin Changer": the page switches behind the scenes; the window state stays.
     void skinChangerItem() {}

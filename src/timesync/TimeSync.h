@@ -35,9 +35,9 @@ inline constexpr const char* kCorrectedText = "clock corrected.";
 // errors. All of it runs on the user-interface thread; the socket's events and the clock's
 // answers arrive there too.
 //
-// Where the socket finishes Connect later (its name lookup runs off the user-interface
+// Where the socket finishes connectToServer later (its name lookup runs off the user-interface
 // thread), the tick that started it pauses after the resolve step and resumes with its
-// countdown step once the socket has raised connected or error, so the texts and outcomes
+// countdown step once the socket has told the connected or error handler, so the texts and outcomes
 // follow each other as in a tick that waited for the lookup; ticks meanwhile only update
 // the clocks. Choosing a server while a lookup runs cancels that lookup.
 //

@@ -13,17 +13,12 @@ namespace kelvane {
 
 namespace {
 
-// ExitWindowsEx flags.
-constexpr std::uint32_t kShutdownFlag = 1;
-constexpr std::uint32_t kRebootFlag = 2;
-constexpr std::uint32_t kPowerOffFlag = 8;
-
 enum class Exit { LogOff, PowerOff, Reboot };
 
 Exit exitOf(std::uint32_t flags) {
-    if ((flags & kRebootFlag) != 0)
+    if ((flags & ewx::REBOOT) != 0)
         return Exit::Reboot;
-    if ((flags & (kShutdownFlag | kPowerOffFlag)) != 0)
+    if ((flags & (ewx::SHUTDOWN | ewx::POWEROFF)) != 0)
         return Exit::PowerOff;
     return Exit::LogOff;
 }

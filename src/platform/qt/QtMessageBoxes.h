@@ -20,7 +20,7 @@ public:
     void plainMessage(const std::string& text, MessageType type) override;
     void skinnedMessage(const std::string& text, MessageType type) override;
 
-    // Restyles each skinned box (MessageD) before it opens; the plain box stays unskinned.
+    // Restyles each skinned box before it opens; the plain box stays unskinned.
     void setSkin(std::function<void(QMessageBox&)> skin) { m_skin = std::move(skin); }
 
 private:

@@ -8,6 +8,9 @@ namespace kelvane {
 
 namespace {
 
+static_assert(ewx::LOGOFF == EWX_LOGOFF && ewx::SHUTDOWN == EWX_SHUTDOWN &&
+              ewx::REBOOT == EWX_REBOOT && ewx::POWEROFF == EWX_POWEROFF);
+static_assert(kShutdownReasonMinorReconfig == SHTDN_REASON_MINOR_RECONFIG);
 static_assert(sizeof(OSVERSIONINFOA) == 148);
 static_assert(sizeof(TOKEN_PRIVILEGES) == 16);
 

@@ -30,6 +30,31 @@ QPen outline(const QColor& colour, qreal width = 1.0) {
     return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
+// A coloured shape: its dark outline and its fill.
+void shapeColours(QPainter& p, const QColor& edge, const QColor& fill) {
+    p.setPen(outline(edge));
+    p.setBrush(fill);
+}
+
+// A shape without an outline.
+void fillOnly(QPainter& p, const QColor& fill) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(fill);
+}
+
+// Pixel-exact lines and rectangles: no antialiasing, one-pixel pen.
+void crisp(QPainter& p, const QColor& pen, const QColor& fill) {
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(pen);
+    p.setBrush(fill);
+}
+
+// A round disc filling most of the picture, as the round pictures have it.
+void disc(QPainter& p, const QColor& edge, const QColor& fill) {
+    shapeColours(p, edge, fill);
+    p.drawEllipse(QPointF(8, 8), 7, 7);
+}
+
 QPointF onCircle(QPointF centre, qreal r, qreal degrees) {
     const qreal a = qDegreesToRadians(degrees);
     return QPointF(centre.x() + r * qCos(a), centre.y() - r * qSin(a));
@@ -70,8 +95,7 @@ void drawTurningArrow(QPainter& p, QPointF c, qreal r, qreal startDeg, qreal spa
     const qreal head = width * 1.6 + 1;
     QPolygonF arrow;
     arrow << tip + along * head << tip + across * head << tip - across * head;
-    p.setPen(Qt::NoPen);
-    p.setBrush(colour);
+    fillOnly(p, colour);
     p.drawPolygon(arrow);
 }
 
@@ -105,8 +129,7 @@ void drawPage(QPainter& p, const QRectF& r) {
     page.lineTo(r.bottomRight());
     page.lineTo(r.bottomLeft());
     page.closeSubpath();
-    p.setPen(outline(kDarkGrey));
-    p.setBrush(kPaper);
+    shapeColours(p, kDarkGrey, kPaper);
     p.drawPath(page);
 }
 
@@ -124,15 +147,12 @@ void generalSettings(QPainter& p) { // 0: three sliders
 }
 
 void logOff(QPainter& p) { // 1: an open door and an arrow leaving through it
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(kBrown);
-    p.setBrush(kTan);
+    crisp(p, kBrown, kTan);
     p.drawRect(1, 1, 8, 14);
     p.setBrush(QColor(94, 60, 26));
     p.drawRect(3, 3, 4, 10);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(kGreen);
+    fillOnly(p, kGreen);
     QPolygonF arrow;
     arrow << QPointF(6, 6.5) << QPointF(10.5, 6.5) << QPointF(10.5, 3.5) << QPointF(15.5, 8)
           << QPointF(10.5, 12.5) << QPointF(10.5, 9.5) << QPointF(6, 9.5);
@@ -148,30 +168,25 @@ void alerts(QPainter& p) { // 2: a bell
     bell.cubicTo(10.2, 2.5, 12, 4.2, 12, 7.5);
     bell.cubicTo(12, 9.5, 12.2, 11, 14, 12.5);
     bell.closeSubpath();
-    p.setPen(outline(kDarkGold));
-    p.setBrush(kGold);
+    shapeColours(p, kDarkGold, kGold);
     p.drawPath(bell);
     p.drawEllipse(QPointF(8, 13.8), 1.6, 1.4);
     p.drawEllipse(QPointF(8, 1.8), 1, 1);
 }
 
 void stopTimer(QPainter& p) { // 3: the stop square
-    p.setPen(outline(kDarkRed));
-    p.setBrush(kRed);
+    shapeColours(p, kDarkRed, kRed);
     p.drawRoundedRect(QRectF(2.5, 2.5, 11, 11), 2, 2);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(255, 255, 255, 80));
+    fillOnly(p, QColor(255, 255, 255, 80));
     p.drawRoundedRect(QRectF(4, 4, 8, 3.5), 1, 1);
 }
 
 void startTimer(QPainter& p) { // 4: the play triangle
     QPolygonF play;
     play << QPointF(3.5, 1.5) << QPointF(14, 8) << QPointF(3.5, 14.5);
-    p.setPen(outline(kDarkGreen));
-    p.setBrush(kGreen);
+    shapeColours(p, kDarkGreen, kGreen);
     p.drawPolygon(play);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(255, 255, 255, 90));
+    fillOnly(p, QColor(255, 255, 255, 90));
     QPolygonF shine;
     shine << QPointF(5, 4) << QPointF(10, 7.2) << QPointF(5, 7.2);
     p.drawPolygon(shine);
@@ -183,9 +198,7 @@ void shutdownSettings(QPainter& p) { // 5: the power sign with a small gear
 }
 
 void mainTimer(QPainter& p) { // 6: a stopwatch
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(kNavy);
-    p.setBrush(kBlue);
+    crisp(p, kNavy, kBlue);
     p.drawRect(6, 0, 3, 2);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(outline(kNavy, 1.5));
@@ -193,8 +206,7 @@ void mainTimer(QPainter& p) { // 6: a stopwatch
     p.drawEllipse(QPointF(7.5, 9), 6, 6);
     p.setPen(outline(kRed, 1.5));
     p.drawLine(QPointF(7.5, 9), QPointF(10.5, 5.5));
-    p.setPen(Qt::NoPen);
-    p.setBrush(kNavy);
+    fillOnly(p, kNavy);
     p.drawEllipse(QPointF(7.5, 9), 1.2, 1.2);
 }
 
@@ -203,9 +215,7 @@ void settings(QPainter& p) { // 7: a gear
 }
 
 void generalOptions(QPainter& p) { // 8: a window with ticked options
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(kNavy);
-    p.setBrush(kPaper);
+    crisp(p, kNavy, kPaper);
     p.drawRect(0, 1, 15, 13);
     p.setBrush(kBlue);
     p.drawRect(0, 1, 15, 3);
@@ -226,8 +236,7 @@ void skinChanger(QPainter& p) { // 9: a painter's palette
     palette.addEllipse(QRectF(0.5, 2, 15, 12));
     QPainterPath thumb;
     thumb.addEllipse(QPointF(10.5, 10.5), 1.7, 1.7);
-    p.setPen(outline(kBrown));
-    p.setBrush(kTan);
+    shapeColours(p, kBrown, kTan);
     p.drawPath(palette.subtracted(thumb));
     const QColor dots[] = {kRed, kGold, kGreen, kBlue};
     const QPointF places[] = {{4, 6.5}, {7.5, 4.8}, {11.5, 5.5}, {4.5, 10.5}};
@@ -244,12 +253,9 @@ void systemTime(QPainter& p) { // 10: a clock inside a turning arrow (synchronis
 }
 
 void information(QPainter& p) { // 11: the "i" in a blue disc
-    p.setPen(outline(kNavy));
-    p.setBrush(kBlue);
-    p.drawEllipse(QPointF(8, 8), 7, 7);
+    disc(p, kNavy, kBlue);
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::white);
+    fillOnly(p, Qt::white);
     p.drawRect(7, 3, 2, 2);
     p.drawRect(7, 6, 2, 6);
     p.drawRect(6, 11, 4, 1);
@@ -257,8 +263,7 @@ void information(QPainter& p) { // 11: the "i" in a blue disc
 
 void trayPicture(QPainter& p) { // 12: a clock with a power sign
     drawClock(p, QPointF(6.5, 6.5), 6, kNavy, kNavy);
-    p.setPen(outline(kDarkRed));
-    p.setBrush(kRed);
+    shapeColours(p, kDarkRed, kRed);
     p.drawEllipse(QPointF(11.5, 11.5), 4.2, 4.2);
     drawPowerSign(p, QPointF(11.5, 11.8), 2.2, Qt::white, 1.3);
 }
@@ -267,29 +272,23 @@ void star(QPainter& p) { // 13
     QPolygonF points;
     for (int i = 0; i < 10; ++i)
         points << onCircle(QPointF(8, 8.5), i % 2 ? 3.2 : 7.4, 90 + i * 36);
-    p.setPen(outline(kDarkGold));
-    p.setBrush(kGold);
+    shapeColours(p, kDarkGold, kGold);
     p.drawPolygon(points);
 }
 
 void shutDown(QPainter& p) { // 14: the power sign on a red button
-    p.setPen(outline(kDarkRed));
-    p.setBrush(kRed);
-    p.drawEllipse(QPointF(8, 8), 7, 7);
+    disc(p, kDarkRed, kRed);
     drawPowerSign(p, QPointF(8, 8.4), 3.8, Qt::white, 1.8);
 }
 
 void disk(QPainter& p) { // 15
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(kNavy);
-    p.setBrush(kBlue);
+    crisp(p, kNavy, kBlue);
     p.drawRect(1, 1, 13, 13);
     p.setBrush(kPaper);
     p.drawRect(3, 1, 9, 5);
     p.setBrush(kLightBlue);
     p.drawRect(4, 9, 7, 5);
-    p.setPen(Qt::NoPen);
-    p.setBrush(kNavy);
+    fillOnly(p, kNavy);
     p.drawRect(9, 2, 2, 3);
 }
 
@@ -304,11 +303,9 @@ void thanks(QPainter& p) { // 17: a heart
     heart.cubicTo(2, 1.8, 6.5, 1.2, 8, 4.6);
     heart.cubicTo(9.5, 1.2, 14, 1.8, 14.8, 4.8);
     heart.cubicTo(15.5, 7.5, 14, 10, 8, 14.5);
-    p.setPen(outline(kDarkRed));
-    p.setBrush(kRed);
+    shapeColours(p, kDarkRed, kRed);
     p.drawPath(heart);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(255, 255, 255, 110));
+    fillOnly(p, QColor(255, 255, 255, 110));
     p.drawEllipse(QPointF(4.6, 5), 1.6, 1.2);
 }
 
@@ -331,8 +328,7 @@ void folder(QPainter& p) { // 19
     back.lineTo(15.5, 13.5);
     back.lineTo(0.5, 13.5);
     back.closeSubpath();
-    p.setPen(outline(kDarkGold));
-    p.setBrush(QColor(232, 170, 20));
+    shapeColours(p, kDarkGold, QColor(232, 170, 20));
     p.drawPath(back);
     p.setBrush(kGold);
     p.drawRect(QRectF(0.5, 6.5, 15, 7));
@@ -342,8 +338,7 @@ void speaker(QPainter& p) { // 20
     QPolygonF cone;
     cone << QPointF(1.5, 5.5) << QPointF(4.5, 5.5) << QPointF(8.5, 2) << QPointF(8.5, 14)
          << QPointF(4.5, 10.5) << QPointF(1.5, 10.5);
-    p.setPen(outline(kDarkGrey));
-    p.setBrush(kGrey);
+    shapeColours(p, kDarkGrey, kGrey);
     p.drawPolygon(cone);
     p.setBrush(Qt::NoBrush);
     p.setPen(outline(kBlue, 1.3));
@@ -352,9 +347,7 @@ void speaker(QPainter& p) { // 20
 }
 
 void globe(QPainter& p) { // 21
-    p.setPen(outline(kNavy));
-    p.setBrush(kLightBlue);
-    p.drawEllipse(QPointF(8, 8), 7, 7);
+    disc(p, kNavy, kLightBlue);
     p.setBrush(Qt::NoBrush);
     p.setPen(outline(kBlue));
     p.drawEllipse(QPointF(8, 8), 3, 7);
@@ -364,14 +357,11 @@ void globe(QPainter& p) { // 21
 }
 
 void calendar(QPainter& p) { // 22
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(kDarkGrey);
-    p.setBrush(kPaper);
+    crisp(p, kDarkGrey, kPaper);
     p.drawRect(1, 2, 13, 12);
     p.setBrush(kRed);
     p.drawRect(1, 2, 13, 3);
-    p.setPen(Qt::NoPen);
-    p.setBrush(kDarkGrey);
+    fillOnly(p, kDarkGrey);
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 4; ++col)
             p.drawRect(3 + col * 3, 7 + row * 2, 2, 1);
@@ -399,15 +389,12 @@ void plug(QPainter& p) { // 24: a lightning bolt
     QPolygonF bolt;
     bolt << QPointF(9.5, 0.5) << QPointF(3, 9) << QPointF(7.5, 9) << QPointF(5.5, 15.5)
          << QPointF(13, 6) << QPointF(8.5, 6) << QPointF(11, 0.5);
-    p.setPen(outline(kDarkGold));
-    p.setBrush(kGold);
+    shapeColours(p, kDarkGold, kGold);
     p.drawPolygon(bolt);
 }
 
 void question(QPainter& p) { // 25
-    p.setPen(outline(kDarkGreen));
-    p.setBrush(kGreen);
-    p.drawEllipse(QPointF(8, 8), 7, 7);
+    disc(p, kDarkGreen, kGreen);
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::FlatCap));
     QPainterPath mark;
@@ -415,8 +402,7 @@ void question(QPainter& p) { // 25
     mark.cubicTo(5.5, 2.8, 10.5, 2.8, 10.5, 5.8);
     mark.cubicTo(10.5, 7.8, 8, 7.8, 8, 10);
     p.drawPath(mark);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::white);
+    fillOnly(p, Qt::white);
     p.drawEllipse(QPointF(8, 12.6), 1.2, 1.2);
 }
 

@@ -6,7 +6,7 @@
 
 namespace kelvane {
 
-// `m_images`: the window's 26 pictures of 16 x 16 pixels, drawn by the program. The menus
+// The main window's 26 pictures of 16 x 16 pixels, drawn by the program. The menus
 // use them by number:
 //    0 general settings      1 log off          2 alerts          3 stop timer
 //    4 start timer           5 shutdown settings 6 main timer     7 settings

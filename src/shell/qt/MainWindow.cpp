@@ -77,33 +77,33 @@ MainWindow::MainWindow(const Parts& parts, QWidget* parent)
     m_mainPage = new MainTimerPage(m_scheduler, m_images, m_pages);
     m_pages->addPage(m_mainPage, QStringLiteral("Main Timer"));
 
-    auto* settingspanel = placeholderPage(QStringLiteral("settingspanel"));
-    auto* pressets = new PageControl(QStringLiteral("pressets"), settingspanel);
-    settingspanel->layout()->addWidget(pressets);
-    m_shutDownSettings = new ShutDownSettingsPage(m_scheduler, pressets);
-    pressets->addPage(m_shutDownSettings, QStringLiteral("General Settings"));
-    pressets->addPage(placeholderPage(QStringLiteral("sknchanger")),
-                      QStringLiteral("K.L.V Skin Changer"));
-    m_pages->addPage(settingspanel, QStringLiteral("ShutDown Settings"));
+    auto* shutDownSheet = placeholderPage(QStringLiteral("settingspanel"));
+    auto* shutDownPages = new PageControl(QStringLiteral("pressets"), shutDownSheet);
+    shutDownSheet->layout()->addWidget(shutDownPages);
+    m_shutDownSettings = new ShutDownSettingsPage(m_scheduler, shutDownPages);
+    shutDownPages->addPage(m_shutDownSettings, QStringLiteral("General Settings"));
+    shutDownPages->addPage(placeholderPage(QStringLiteral("sknchanger")),
+                           QStringLiteral("K.L.V Skin Changer"));
+    m_pages->addPage(shutDownSheet, QStringLiteral("ShutDown Settings"));
 
     m_pages->addPage(placeholderPage(QStringLiteral("alerts")), QStringLiteral("Alerts"));
 
     auto* settingsSheet = placeholderPage(QStringLiteral("bsSkinTabSheet4"));
-    auto* settingsTAB = new PageControl(QStringLiteral("settingsTAB"), settingsSheet);
-    settingsSheet->layout()->addWidget(settingsTAB);
-    settingsTAB->addPage(placeholderPage(QStringLiteral("general")),
-                         QStringLiteral("General Settings"));
-    settingsTAB->addPage(placeholderPage(QStringLiteral("fonts")),
-                         QStringLiteral("Fonts Settings"));
-    settingsTAB->addPage(placeholderPage(QStringLiteral("systime")),
-                         QStringLiteral("System time syncronizer"));
+    auto* settingsPages = new PageControl(QStringLiteral("settingsTAB"), settingsSheet);
+    settingsSheet->layout()->addWidget(settingsPages);
+    settingsPages->addPage(placeholderPage(QStringLiteral("general")),
+                           QStringLiteral("General Settings"));
+    settingsPages->addPage(placeholderPage(QStringLiteral("fonts")),
+                           QStringLiteral("Fonts Settings"));
+    settingsPages->addPage(placeholderPage(QStringLiteral("systime")),
+                           QStringLiteral("System time syncronizer"));
     m_pages->addPage(settingsSheet, QStringLiteral("Settings"));
 
     m_pages->addPage(placeholderPage(QStringLiteral("about")), QStringLiteral("About"));
     m_pages->setCurrentWidget(m_mainPage);
 
     // A page is entered when it comes to the front all the way out to the window.
-    for (PageControl* control : {m_pages, pressets, settingsTAB}) {
+    for (PageControl* control : {m_pages, shutDownPages, settingsPages}) {
         connect(control, &QTabWidget::currentChanged, this, [this, control](int index) {
             for (QWidget* page = control->widget(index); page;) {
                 if (!isPageInFront(page))

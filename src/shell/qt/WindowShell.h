@@ -19,8 +19,8 @@ class TrayIcon;
 // The window-state logic on a real window: ShellView over the main window, its tray icon and
 // its animations. Double-clicks on the tray icon, the frame's minimise button and minimising
 // or restoring through the window manager reach the logic from here; the window's handlers
-// call state() for the rest ("Send to tray", "Restore", the "Show" items, `windowResized`, the
-// settings load) and closeRequested() from its close event.
+// call state() for the rest ("Send to tray", "Restore", the "Show" items, the resize notification,
+// the settings load) and closeRequested() from its close event.
 //
 // While the window is hidden in the tray the shell checks once a second that a tray is still
 // there; if it went away, the window comes back minimised to the taskbar.
@@ -38,7 +38,7 @@ public:
     void attachFrame(SkinnedFrame& frame);
     QAction* trayFallbackAction() const { return m_fallbackAction; }
 
-    // Call from the window's closeEvent, after the close's own steps (`FormClose`): true when
+    // Call from the window's closeEvent, after the close's own steps: true when
     // the window may close now; false when the grow animation has begun (ignore the event:
     // the window closes itself when the animation ends).
     bool closeRequested();

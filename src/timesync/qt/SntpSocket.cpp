@@ -56,7 +56,7 @@ void SntpSocket::requireClosed(const char* property) const {
 
 void SntpSocket::setProtocol(const std::string& proto) {
     requireClosed("Proto");
-    m_proto = proto;
+    m_protocol = proto;
 }
 
 void SntpSocket::setPort(const std::string& port) {
@@ -66,7 +66,7 @@ void SntpSocket::setPort(const std::string& port) {
 
 void SntpSocket::setAddress(const std::string& addr) {
     requireClosed("Addr");
-    m_addr = addr;
+    m_address = addr;
 }
 
 void SntpSocket::close() {
@@ -95,7 +95,8 @@ void SntpSocket::connectToServer() {
     }
     m_open = true;
     const unsigned generation = ++m_generation;
-    if (QString::fromStdString(m_proto).compare(QLatin1String("udp"), Qt::CaseInsensitive) != 0) {
+    if (QString::fromStdString(m_protocol).compare(QLatin1String("udp"), Qt::CaseInsensitive) !=
+        0) {
         fail(winsock::kProtoNotSupported);
         return;
     }
@@ -105,12 +106,12 @@ void SntpSocket::connectToServer() {
         fail(winsock::kInvalidArgument);
         return;
     }
-    if (m_addr.empty()) {
+    if (m_address.empty()) {
         fail(winsock::kDestAddressRequired);
         return;
     }
     m_lookupId = QHostInfo::lookupHost(
-        QString::fromStdString(m_addr), this,
+        QString::fromStdString(m_address), this,
         [this, generation](const QHostInfo& info) { lookedUp(generation, info); });
 }
 

@@ -12,8 +12,8 @@ class QUdpSocket;
 namespace kelvane {
 
 // The synchroniser's socket over Qt Network: UDP only, local address 0.0.0.0 and port 0.
-// Connect looks the name up with QHostInfo, off the user-interface thread, and raises
-// OnSessionConnected or OnError later, on the user-interface thread, once the lookup has
+// connectToServer looks the name up with QHostInfo, off the user-interface thread, and tells
+// the connected or the error handler later, on the user-interface thread, once the lookup has
 // answered and the socket is open and connected to the first IPv4 address found.
 //
 // Error numbers are Winsock's (winsockCode, lookupErrorCode): 11001 name not found, 11002
@@ -30,11 +30,11 @@ public:
 
     void close() override;
     void setProtocol(const std::string& proto) override;
-    std::string protocol() const override { return m_proto; }
+    std::string protocol() const override { return m_protocol; }
     void setPort(const std::string& port) override;
     std::string port() const override { return m_port; }
     void setAddress(const std::string& addr) override;
-    std::string address() const override { return m_addr; }
+    std::string address() const override { return m_address; }
     void connectToServer() override;
     std::string serverAddress() const override;
     std::uint16_t serverPort() const override { return m_serverPort; }
@@ -42,7 +42,7 @@ public:
     std::optional<Datagram> receiveFrom(std::size_t maxSize) override;
     int lastError() const override { return m_lastError; }
 
-    // True from Connect until close.
+    // True from connectToServer until close.
     bool isOpen() const { return m_open; }
 
     // The Winsock number for a socket error; for a failed lookup.
@@ -55,11 +55,11 @@ private:
     void fail(int code);
     void failLater(int code);
 
-    std::string m_proto = "udp";
+    std::string m_protocol = "udp";
     std::string m_port;
-    std::string m_addr;
+    std::string m_address;
     bool m_open = false;
-    // Counts Connect and close calls, so a late lookup or a queued error of an earlier
+    // Counts connectToServer and close calls, so a late lookup or a queued error of an earlier
     // connection is recognised and dropped.
     unsigned m_generation = 0;
     int m_lookupId = -1;

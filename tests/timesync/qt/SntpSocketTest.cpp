@@ -133,10 +133,10 @@ void PrintTo(const LookupFailure& c, std::ostream* os) {
     *os << c.name;
 }
 
-class WSocketLookupTest : public SntpSocketTest,
-                          public ::testing::WithParamInterface<LookupFailure> {};
+class SntpSocketLookupTest : public SntpSocketTest,
+                             public ::testing::WithParamInterface<LookupFailure> {};
 
-TEST_P(WSocketLookupTest, AFailedLookupIsAnErrorWithTheWinsockNumber) {
+TEST_P(SntpSocketLookupTest, AFailedLookupIsAnErrorWithTheWinsockNumber) {
     std::unique_ptr<NoSuchNameServer> dns;
     if (GetParam().dnsAnswers) {
         dns = std::make_unique<NoSuchNameServer>();
@@ -149,7 +149,7 @@ TEST_P(WSocketLookupTest, AFailedLookupIsAnErrorWithTheWinsockNumber) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Lookups, WSocketLookupTest,
+    Lookups, SntpSocketLookupTest,
     ::testing::Values(LookupFailure{"NoSuchName", "nosuch.example.test", true, "error 11001"},
                       LookupFailure{"NoNameServer", "nosuch2.example.test", false, "error 11002"},
                       LookupFailure{"NoIPv4Address", "six.example.test", false, "error 11004"}),
@@ -181,7 +181,7 @@ TEST_F(SntpSocketTest, RefusesWhatItCannotDo) {
     EXPECT_EQ(events.back(), "error 10057");
 }
 
-TEST(WSocketCodes, MapsQtErrorsToWinsockNumbers) {
+TEST(SntpSocketCodes, MapsQtErrorsToWinsockNumbers) {
     EXPECT_EQ(SntpSocket::winsockCode(QAbstractSocket::ConnectionRefusedError), 10054);
     EXPECT_EQ(SntpSocket::winsockCode(QAbstractSocket::NetworkError), 10051);
     EXPECT_EQ(SntpSocket::winsockCode(QAbstractSocket::SocketAccessError), 10013);
