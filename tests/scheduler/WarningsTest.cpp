@@ -219,7 +219,7 @@ TEST_F(WarningsTest, AWindowLeftOpenIsOnlyBroughtToTheFront) {
     EXPECT_THAT(soundCalls(), IsEmpty());
 }
 
-TEST_F(WarningsTest, FormshowPlaysOnlyForAShowingByTheCountdownWithWarnAndVisualAndAudio) {
+TEST_F(WarningsTest, ItsShowingPlaysOnlyWhenTheCountdownOpenedItWithWarnAndVisualAndAudio) {
     alerts.setKind(AlertKind::VisualAndAudio);
     alerts.setAudioFile("/snd/alarm.wav");
     warnings.alertWindowShown();

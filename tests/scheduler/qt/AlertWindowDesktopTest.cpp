@@ -50,7 +50,7 @@ QList<qulonglong> numbers(const QString& value) {
     return out;
 }
 
-class AlerterOnX : public ::testing::Test, public WarningsRig {
+class AlertWindowOnX : public ::testing::Test, public WarningsRig {
 protected:
     void SetUp() override {
         if (qApp == nullptr || QGuiApplication::platformName() != QLatin1String("xcb"))
@@ -110,7 +110,7 @@ protected:
     std::unique_ptr<AlertWindow> form;
 };
 
-TEST_F(AlerterOnX, TheWindowManagerIsAskedForAToolWindowAboveOthersWithoutClose) {
+TEST_F(AlertWindowOnX, TheWindowManagerIsAskedForAToolWindowAboveOthersWithoutClose) {
     showByTheCountdown();
     EXPECT_THAT(xprop(form->winId(), "_NET_WM_WINDOW_TYPE").toStdString(),
                 HasSubstr("_NET_WM_WINDOW_TYPE_UTILITY"));
@@ -126,7 +126,7 @@ TEST_F(AlerterOnX, TheWindowManagerIsAskedForAToolWindowAboveOthersWithoutClose)
     EXPECT_THAT(xprop(form->winId(), "_NET_WM_NAME").toStdString(), HasSubstr("= \"Alert !\""));
 }
 
-TEST_F(AlerterOnX, OpensCentredOnTheMainWindowFramesIncluded) {
+TEST_F(AlertWindowOnX, OpensCentredOnTheMainWindowFramesIncluded) {
     showByTheCountdown();
     const QPoint offset = form->frameGeometry().center() - mainWindow->frameGeometry().center();
     EXPECT_LE(offset.manhattanLength(), 1)
@@ -135,7 +135,7 @@ TEST_F(AlerterOnX, OpensCentredOnTheMainWindowFramesIncluded) {
     EXPECT_EQ(form->size(), QSize(399, 160));
 }
 
-TEST_F(AlerterOnX, StaysAboveTheMainWindowWhenTheMainWindowIsActivated) {
+TEST_F(AlertWindowOnX, StaysAboveTheMainWindowWhenTheMainWindowIsActivated) {
     showByTheCountdown();
     mainWindow->raise();
     mainWindow->activateWindow();
@@ -150,7 +150,7 @@ TEST_F(AlerterOnX, StaysAboveTheMainWindowWhenTheMainWindowIsActivated) {
 
 // As assistive technology would: read the live line and the fixed line, find both
 // buttons by their texts and press "IGNORE WARNING".
-TEST_F(AlerterOnX, AssistiveTechnologyReadsTheWarningAndIgnoresIt) {
+TEST_F(AlertWindowOnX, AssistiveTechnologyReadsTheWarningAndIgnoresIt) {
     alerts.setKind(AlertKind::VisualAndAudio);
     alerts.setAudioFile("/snd/alarm.wav");
     alerts.setLoopSound(true);
@@ -167,7 +167,7 @@ TEST_F(AlerterOnX, AssistiveTechnologyReadsTheWarningAndIgnoresIt) {
 }
 
 // The "Alerts" page on the main window, set through its accessible names.
-TEST_F(AlerterOnX, AssistiveTechnologySetsTheAlertsPage) {
+TEST_F(AlertWindowOnX, AssistiveTechnologySetsTheAlertsPage) {
     auto* page = new AlertsPage(alerts, warnings);
     mainWindow->installPage(QStringLiteral("alerts"), page);
     showPage(mainWindow->page(QStringLiteral("alerts")));

@@ -19,9 +19,9 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-class Alerter : public ::testing::Test, public WarningsRig {
+class AlertWindowTest : public ::testing::Test, public WarningsRig {
 protected:
-    Alerter() {
+    AlertWindowTest() {
         mainWindow.setGeometry(200, 150, 480, 264);
         mainWindow.show();
         warnings.setAlertWindow(&form);
@@ -31,7 +31,7 @@ protected:
     AlertWindow form{warnings, &mainWindow};
 };
 
-TEST_F(Alerter, IsAHiddenFixedToolWindowWithoutCloseBoxThatStaysOnTop) {
+TEST_F(AlertWindowTest, IsAHiddenFixedToolWindowWithoutCloseBoxThatStaysOnTop) {
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.shownByCountdown(), 0);
     EXPECT_EQ(form.windowTitle(), "Alert !");
@@ -48,7 +48,7 @@ TEST_F(Alerter, IsAHiddenFixedToolWindowWithoutCloseBoxThatStaysOnTop) {
     EXPECT_FALSE(form.testAttribute(Qt::WA_QuitOnClose));
 }
 
-TEST_F(Alerter, HasThePanelWithPictureAndLinesAboveTheTwoButtons) {
+TEST_F(AlertWindowTest, HasThePanelWithPictureAndLinesAboveTheTwoButtons) {
     const QFrame* panel = form.panel();
     EXPECT_EQ(panel->y(), form.rect().top() + 8);
     const auto* picture = panel->findChild<QLabel*>("Image1");
@@ -86,7 +86,7 @@ TEST_F(Alerter, HasThePanelWithPictureAndLinesAboveTheTwoButtons) {
     EXPECT_EQ(ignore->accessibleName(), "IGNORE WARNING");
 }
 
-TEST_F(Alerter, TheCountdownShowsItCentredOnTheMainWindowAndPlaysThroughFormshow) {
+TEST_F(AlertWindowTest, TheCountdownShowsItCentredOnTheMainWindowAndItsShowingPlays) {
     alerts.setKind(AlertKind::VisualAndAudio);
     alerts.setAudioFile("/snd/alarm.wav");
     runToLeadTime();
@@ -104,14 +104,14 @@ TEST_F(Alerter, TheCountdownShowsItCentredOnTheMainWindowAndPlaysThroughFormshow
     EXPECT_EQ(form.warningLine()->size(), form.warningLine()->sizeHint());
 }
 
-TEST_F(Alerter, AShowingNotByTheCountdownPlaysNothing) {
+TEST_F(AlertWindowTest, AShowingNotByTheCountdownPlaysNothing) {
     alerts.setKind(AlertKind::VisualAndAudio);
     alerts.setAudioFile("/snd/alarm.wav");
     form.show();
     EXPECT_THAT(soundCalls(), IsEmpty());
 }
 
-TEST_F(Alerter, CancelTimerStopsTheCountdownAndHidesTheWindow) {
+TEST_F(AlertWindowTest, CancelTimerStopsTheCountdownAndHidesTheWindow) {
     runToLeadTime();
     ticks(1);
     QTest::mouseClick(form.cancelButton(), Qt::LeftButton);
@@ -121,7 +121,7 @@ TEST_F(Alerter, CancelTimerStopsTheCountdownAndHidesTheWindow) {
     EXPECT_THAT(soundCalls(), ElementsAre("stop 0x1"));
 }
 
-TEST_F(Alerter, IgnoreWarningStopsTheSoundAndHidesTheWindowWhileTheCountdownGoesOn) {
+TEST_F(AlertWindowTest, IgnoreWarningStopsTheSoundAndHidesTheWindowWhileTheCountdownGoesOn) {
     runToLeadTime();
     ticks(1);
     QTest::mouseClick(form.ignoreButton(), Qt::LeftButton);
@@ -135,7 +135,7 @@ TEST_F(Alerter, IgnoreWarningStopsTheSoundAndHidesTheWindowWhileTheCountdownGoes
 
 // With the main window hidden in the tray, the alert is the last window: closing it (the
 // window manager's close, or a button) must not end the program.
-TEST_F(Alerter, ClosingItNeverEndsTheProgram) {
+TEST_F(AlertWindowTest, ClosingItNeverEndsTheProgram) {
     mainWindow.hide();
     QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
     runToLeadTime();
@@ -150,7 +150,7 @@ TEST_F(Alerter, ClosingItNeverEndsTheProgram) {
     EXPECT_FALSE(form.isVisible());
 }
 
-TEST_F(Alerter, AShowingWindowIsOnlyBroughtToTheFront) {
+TEST_F(AlertWindowTest, AShowingWindowIsOnlyBroughtToTheFront) {
     alerts.setKind(AlertKind::VisualAndAudio);
     alerts.setAudioFile("/snd/alarm.wav");
     runToLeadTime();
