@@ -3,6 +3,7 @@
 // Bytes 48..55, when present, move the local clocks, so the stamps around the reply vary too.
 
 #include "FakeMessageBox.h"
+#include "FakeTimerPort.h"
 #include "TimeSync.h"
 #include "TimeSyncFakes.h"
 
@@ -26,7 +27,8 @@ struct Rig {
     testing::FakeClock clock;
     testing::FakeOnline detector;
     testing::FakeMessageBox messages;
-    TimeSync sync{view, socket, clock, detector, messages};
+    testing::FakeTimerPort timers;
+    TimeSync sync{view, socket, clock, detector, messages, timers};
 };
 
 } // namespace
