@@ -1,8 +1,10 @@
 // Plays a WAV file through Win32SoundPort the way the warnings do, for the end-to-end sound
 // test, which records what reaches PulseAudio from outside Wine:
 //   sound_probe once FILE MS   play once (SND_FILENAME | SND_ASYNC), wait MS, exit
-//   sound_probe loop FILE MS   play looped (SND_ASYNC | SND_LOOP), wait MS, stop, wait 500 ms
-// The waits are the point: the sound plays beside the program in real time.
+//   sound_probe loop FILE MS   play looped (SND_ASYNC | SND_LOOP), wait MS, stop, print
+//                              "stopped" once the stop call has returned, wait 500 ms
+// The waits are the point: the sound plays beside the program in real time. The line tells
+// the recording side when the stop was made, on its own clock.
 #include "Win32SoundPort.h"
 
 #include <cstdio>
@@ -26,6 +28,8 @@ int main(int argc, char** argv) {
         sound.playSound(file, kelvane::snd::ASYNC | kelvane::snd::LOOP);
         Sleep(wait);
         sound.playSound(std::nullopt, kelvane::snd::ASYNC);
+        std::fputs("stopped\n", stdout);
+        std::fflush(stdout);
         Sleep(500);
     } else {
         return 2;

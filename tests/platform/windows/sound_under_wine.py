@@ -3,10 +3,12 @@
 
   sound_under_wine.py --wine WINE64 --probe SOUND_PROBE.exe --recorder SINK_RECORDER.py
 
-Plays a 0.5 s tone once (it must be heard whole, once) and then looped for 1.6 s before the
-stop call (it must be heard about 1.6 s without a break, and nothing after the stop). Needs
-WINEPREFIX (scripts/test-windows sets up a throwaway one); exits 77 (skipped) without it or
-without PulseAudio.
+Plays a 0.5 s tone once (it must be heard whole, once) and then looped for 2.5 s before the
+stop call: the loop must be heard past two lengths of the tone without a break, and nothing
+after a small margin behind the stop. The stop's time comes from the probe itself (it prints
+a line once the stop call has returned), so a Wine that starts the sound late on a busy
+machine shortens the loop heard but fails nothing. Needs WINEPREFIX (scripts/test-windows sets
+up a throwaway one); exits 77 (skipped) without it or without PulseAudio.
 """
 
 import argparse
@@ -23,7 +25,10 @@ import wave
 
 SKIP = 77
 TONE_SECONDS = 0.5
-LOOP_MS = 1600
+LOOP_MS = 2500
+# What may still come out of the sink after the stop call: Wine's and PulseAudio's buffers
+# and the monitor's latency.
+AFTER_STOP_SECONDS = 0.3
 
 
 def write_tone(path):
@@ -103,15 +108,27 @@ def main():
                                         env=env, text=True)
             if recorder.stdout.readline().strip() != "recording":
                 raise RuntimeError("the recorder did not start")
+            loop_started = None
+            stopped_at = None
             for mode, wait in (("once", 1500), ("loop", LOOP_MS)):
-                probe = subprocess.run(
+                if mode == "loop":
+                    loop_started = time.monotonic()
+                probe = subprocess.Popen(
                     [args.wine, args.probe, mode, windows_path(tone), str(wait)], env=env,
                     stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                    text=True, timeout=60)
-                if probe.stdout.strip():
-                    print(f"sound_probe {mode}:", probe.stdout.strip())
-                if probe.returncode != 0:
+                    text=True)
+                other = []
+                for line in probe.stdout:
+                    if line.strip() == "stopped" and stopped_at is None:
+                        stopped_at = time.monotonic()
+                    elif line.strip():
+                        other.append(line.strip())
+                if probe.wait(timeout=60) != 0:
                     raise RuntimeError(f"sound_probe {mode} exited {probe.returncode}")
+                if other:
+                    print(f"sound_probe {mode}:", " / ".join(other))
+            if stopped_at is None:
+                raise RuntimeError("sound_probe loop never reported its stop")
             time.sleep(0.3)
             stop(recorder)
             analysis = json.loads(subprocess.run(
@@ -122,18 +139,23 @@ def main():
                 stop(recorder)
             stop(pulse)
 
-    segments = [end - start for start, end in analysis["segments"]]
-    print("heard:", ", ".join(f"{s:.3f} s" for s in segments) or "nothing")
+    heard = analysis["segments_monotonic"]
+    print("heard:", ", ".join(f"{end - start:.3f} s" for start, end in heard) or "nothing")
+    once = [(start, end) for start, end in heard if start < loop_started]
+    looped = [(start, end) for start, end in heard if start >= loop_started]
     failures = []
-    if len(segments) != 2:
-        failures.append(f"expected two sounds (once, then looped), heard {len(segments)}")
-    else:
-        once, looped = segments
-        if abs(once - TONE_SECONDS) > 0.08:
-            failures.append(f"the single play lasted {once:.3f} s, not {TONE_SECONDS} s")
-        if abs(looped - LOOP_MS / 1000) > 0.3:
-            failures.append(f"the looped sound lasted {looped:.3f} s, not about "
-                            f"{LOOP_MS / 1000} s up to the stop")
+    if len(once) != 1:
+        failures.append(f"the single play was heard {len(once)} times, not once")
+    elif abs(once[0][1] - once[0][0] - TONE_SECONDS) > 0.08:
+        failures.append(f"the single play lasted {once[0][1] - once[0][0]:.3f} s, "
+                        f"not {TONE_SECONDS} s")
+    if len(looped) != 1:
+        failures.append(f"the looped sound was heard in {len(looped)} pieces, not one")
+    elif looped[0][1] - looped[0][0] < 2 * TONE_SECONDS:
+        failures.append(f"the looped sound lasted {looped[0][1] - looped[0][0]:.3f} s, "
+                        f"not past two lengths of the tone")
+    if heard and heard[-1][1] > stopped_at + AFTER_STOP_SECONDS:
+        failures.append(f"sound was heard {heard[-1][1] - stopped_at:.3f} s after the stop call")
     for failure in failures:
         print("FAILED:", failure)
     return 1 if failures else 0
