@@ -4,6 +4,7 @@ The tests run inside scripts/headless-desktop (DISPLAY, the session bus with the
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1). A test that finds no such desktop exits with SKIP (77).
 """
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -238,6 +239,35 @@ def find(root, role, name=None, timeout=10, showing=False):
                 continue
         return None
     return wait_until(look, timeout, "%s %r" % (role, name))
+
+
+def find_matching(root, role, pattern, timeout=10, accept=lambda match: True):
+    """The first accessible below root with this role whose whole name matches the regular
+    expression and passes accept(match); returns (node, match). For texts that change by
+    themselves (a countdown), which a busy machine may show for less than the polling takes."""
+    regex = re.compile(pattern)
+
+    def look():
+        for node in walk(root):
+            try:
+                if node.getRoleName() != role:
+                    continue
+                match = regex.fullmatch(node.name or "")
+                if match and accept(match):
+                    return node, match
+            except Exception:
+                continue
+        return None
+    return wait_until(look, timeout, "%s matching %r" % (role, pattern))
+
+
+def countdown_seconds(window, below=None, timeout=10):
+    """The seconds left on the countdown label, once it shows fewer than `below`."""
+    def fewer(match):
+        left = int(match.group(1)) * 3600 + int(match.group(2)) * 60 + int(match.group(3))
+        return below is None or left < below
+    _, match = find_matching(window, "label", r"(\d+) : (\d\d) : (\d\d)", timeout, fewer)
+    return int(match.group(1)) * 3600 + int(match.group(2)) * 60 + int(match.group(3))
 
 
 def find_all(root, role):

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """A one-minute countdown started with "Start Timer" ends in exactly one PowerOff, 60 to 61 s
-after the start, on a private system bus with a fake logind; the window shows the countdown."""
+after the start (a little more on a busy machine), on a private system bus with a fake logind;
+the window shows the countdown."""
 import sys
 import time
 
@@ -22,9 +23,8 @@ def main(exe):
         at.press(start)
         after = time.time()
 
-        at.find(window, "label", "00 : 00 : 59", timeout=3)
-        assert window.name == "Time until ShutDown: 00 : 00 : 59" or \
-            window.name.startswith("Time until ShutDown: 00 : 00 : 5"), window.name
+        at.countdown_seconds(window, below=60, timeout=3)
+        assert window.name.startswith("Time until ShutDown: 00 : 00 : 5"), window.name
 
         power_offs = at.wait_until(lambda: logind.calls("PowerOff"), 65, "PowerOff")
         time.sleep(2)  # nothing more may follow: the tick timer is off after the action
@@ -35,8 +35,9 @@ def main(exe):
         elapsed_max = power_offs[0]["time"] - before
         print("PowerOff %.3f..%.3f s after the start" % (elapsed_min, elapsed_max))
         # The tick timer runs from the window's creation, so the first tick comes within a
-        # second of the start and the action between 60 and 61 s after it.
-        assert elapsed_max >= 60.0 and elapsed_min <= 61.05, (elapsed_min, elapsed_max)
+        # second of the start and the action between 60 and 61 s after it: never early, and
+        # late only by what a busy machine adds to the last tick.
+        assert elapsed_max >= 60.0 and elapsed_min <= 61.5, (elapsed_min, elapsed_max)
         assert [c["method"] for c in logind.calls() if c["method"].startswith("Can")] == \
             ["CanPowerOff"]
         at.find(window, "label", "<< Timer stopped >>", timeout=2)

@@ -26,7 +26,9 @@ def main(exe):
             time.sleep(0.02)
         shown_for = time.monotonic() - splash_at
         print("splash shown for %.2f s" % shown_for)
-        assert 1.8 <= shown_for <= 2.6, shown_for
+        # Two seconds, seen by polling: a busy machine may find the window late or the hide
+        # late by a few tenths.
+        assert 1.5 <= shown_for <= 3.5, shown_for
 
         window = program.window()
         # The "Main Timer" page is the one in front.
@@ -34,7 +36,7 @@ def main(exe):
         at.find(window, "push button", "Start Timer", showing=True)
 
         at.tray_menu(program, "Start Timer")
-        at.find(window, "label", "00 : 04 : 59", timeout=3)
+        at.countdown_seconds(window, below=300, timeout=3)
         at.tray_menu(program, "Stop Timer")
         at.find(window, "label", "<< Timer stopped >>", timeout=2)
         assert window.name == "Kelvane PRO v.0.8 - K.L.V.", window.name

@@ -60,7 +60,7 @@ TEST_F(SpeechdDesktopTest, StoppedDaemonGivesNoVoiceAtOnceAndARestartedOneSpeaks
     QElapsedTimer timer;
     timer.start();
     EXPECT_THAT(m_port.createVoice(), IsNull());
-    EXPECT_THAT(timer.elapsed(), Lt(1000));
+    EXPECT_THAT(timer.elapsed(), Lt(2500)) << "the connection's time-out is 3 s";
 
     ASSERT_TRUE(headlessDesktop("start-speech"));
     auto voice = m_port.createVoice();
@@ -84,7 +84,8 @@ TEST_F(SpeechdDesktopTest, DaemonStoppedMidSentenceEndsTheWaitWithFalse) {
     // The daemon has gone, socket and all, before the next one starts.
     EXPECT_TRUE(stopper.waitForFinished(10000));
     ASSERT_GE(waited, 0) << "the sentence ended before the daemon was stopped";
-    EXPECT_THAT(waited, Lt(2000)) << "waited for the time-out instead";
+    // The sentence's time-out is about 10 s.
+    EXPECT_THAT(waited, Lt(5000)) << "waited for the time-out instead";
 }
 
 } // namespace

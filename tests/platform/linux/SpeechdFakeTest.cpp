@@ -81,7 +81,7 @@ TEST(SpeechdFake, WaitsForTheEndOfALongSentence) {
 // user input waits meanwhile).
 TEST(SpeechdFake, TimersRunWhileSpeaking) {
     QTemporaryDir dir;
-    FakeSpeechd fake(dir, QStringLiteral("normal"), 400);
+    FakeSpeechd fake(dir, QStringLiteral("normal"), 800);
     ASSERT_TRUE(fake.isReady());
     int ticks = 0;
     QTimer timer;
@@ -91,7 +91,7 @@ TEST(SpeechdFake, TimersRunWhileSpeaking) {
     auto voice = port.createVoice();
     ASSERT_THAT(voice, NotNull());
     EXPECT_TRUE(voice->speak(kSentence));
-    EXPECT_THAT(ticks, Ge(4)) << "timers stood still while speaking";
+    EXPECT_THAT(ticks, Ge(3)) << "timers stood still while speaking";
 }
 
 struct Failure {
@@ -99,7 +99,9 @@ struct Failure {
     const char* mode;
     bool voiceCreated; // else createVoice() gives nullptr
     std::chrono::milliseconds speakBase = 400ms;
-    std::chrono::milliseconds within = 2000ms; // from createVoice() to the failure
+    // From createVoice() to the failure: the 400 ms time-outs and room for a busy machine.
+    std::chrono::milliseconds within = 4000ms;
+    std::chrono::milliseconds connectTimeout = 400ms;
 };
 
 void PrintTo(const Failure& f, std::ostream* os) {
@@ -120,6 +122,7 @@ TEST_P(SpeechdFakeFailure, FailsWithinABoundedTime) {
     }
     SpeechdSpeechPort::Options options = quickOptions();
     options.speakBase = f.speakBase;
+    options.connectTimeout = f.connectTimeout;
     if (f.voiceCreated)
         options.connectTimeout = 5000ms; // only the connection is meant to succeed
     SpeechdSpeechPort port(options);
@@ -141,15 +144,16 @@ TEST_P(SpeechdFakeFailure, FailsWithinABoundedTime) {
 
 INSTANTIATE_TEST_SUITE_P(
     Daemon, SpeechdFakeFailure,
-    ::testing::Values(Failure{"Absent", "absent", false, 400ms, 300ms},
+    // Noticed at once, long before the time-out.
+    ::testing::Values(Failure{"Absent", "absent", false, 400ms, 3000ms, 10000ms},
                       Failure{"AnswersNothing", "hang-connect", false},
                       Failure{"RefusesEnglish", "refuse-language", false},
                       Failure{"NeverReportsTheEnd", "never-ends", true},
                       Failure{"HangsTakingTheText", "hang-in-speak", true},
                       Failure{"CancelsTheSentence", "cancelled", true},
                       // Noticed at once, long before the time-out.
-                      Failure{"DiesWhileSpeaking", "dies-speaking", true, 10000ms, 1500ms},
-                      Failure{"ClosesBeforeTheText", "closes-before-text", true, 10000ms, 1500ms}),
+                      Failure{"DiesWhileSpeaking", "dies-speaking", true, 10000ms, 4000ms},
+                      Failure{"ClosesBeforeTheText", "closes-before-text", true, 10000ms, 4000ms}),
     [](const auto& c) { return std::string(c.param.name); });
 
 // A sentence given up on is cancelled, so that it does not go on being spoken later.

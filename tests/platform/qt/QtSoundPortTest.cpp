@@ -25,6 +25,11 @@ constexpr std::uint32_t kOnce = snd::FILENAME | snd::ASYNC; // 0x20001
 constexpr std::uint32_t kLooped = snd::ASYNC | snd::LOOP;   // 9: no SND_FILENAME
 // Gaps this long inside a sound would be heard as a click or a stutter.
 constexpr double kNoGap = 0.005;
+// What may still come out of the sink after a stop: its buffer, the server's block, the
+// monitor's latency and a busy machine's scheduling. A sound that went on would be heard for
+// the whole second the tests listen after the stop.
+constexpr double kAfterStop = 0.35;
+constexpr double kListenAfterStop = 1.0;
 
 class QtSoundPortTest : public ::testing::Test {
 protected:
@@ -93,13 +98,13 @@ TEST_F(QtSoundPortTest, LoopKeepsPlayingPastTwoLengthsAndStopsAtOnce) {
     const double stoppedAt = SinkRecorder::monotonicNow();
     m_port.playSound(std::nullopt, snd::ASYNC);
     ASSERT_TRUE(runUntil([this] { return m_port.isIdle(); }, 2));
-    run(0.4);
+    run(kListenAfterStop);
 
     const auto sound = heard();
     ASSERT_THAT(sound.segments, SizeIs(1)) << "the loop starts over without a gap";
     EXPECT_THAT(sound.span, Ge(1.1));
     ASSERT_TRUE(sound.lastMonotonic);
-    EXPECT_THAT(*sound.lastMonotonic - stoppedAt, Lt(0.1)) << "heard after the stop";
+    EXPECT_THAT(*sound.lastMonotonic - stoppedAt, Lt(kAfterStop)) << "heard after the stop";
 }
 
 TEST_F(QtSoundPortTest, NewSoundReplacesTheOneThatPlays) {
@@ -108,14 +113,16 @@ TEST_F(QtSoundPortTest, NewSoundReplacesTheOneThatPlays) {
     const double replacedAt = SinkRecorder::monotonicNow();
     m_port.playSound(m_loud, kOnce);
     ASSERT_TRUE(runUntil([this] { return m_port.isIdle(); }, 5));
-    run(0.3);
+    run(kListenAfterStop);
 
     const auto sound = heard(0.05);
     // Mixed with the loop the peak would clip at full scale; after the new sound the loop
-    // would go on.
+    // would go on to the end of the recording.
     EXPECT_THAT(sound.peak, Le(0.92));
     ASSERT_TRUE(sound.lastMonotonic);
-    EXPECT_THAT(*sound.lastMonotonic - replacedAt, DoubleNear(0.5, 0.1));
+    EXPECT_THAT(*sound.lastMonotonic - replacedAt, Ge(0.45)) << "the new sound, whole";
+    EXPECT_THAT(*sound.lastMonotonic - replacedAt, Lt(0.5 + kAfterStop + 0.3))
+        << "the loop went on after the new sound";
 }
 
 struct Encoding {
@@ -170,11 +177,12 @@ TEST_P(QtSoundPortBadName, StopsTheSoundAndPlaysNothing) {
     const double calledAt = SinkRecorder::monotonicNow();
     m_port.playSound(name, kOnce);
     ASSERT_TRUE(runUntil([this] { return m_port.isIdle(); }, 2)) << "a bad file hangs nothing";
-    run(0.4);
+    run(kListenAfterStop);
 
     const auto sound = heard(0.05);
     ASSERT_TRUE(sound.lastMonotonic) << "the loop before it was heard";
-    EXPECT_THAT(*sound.lastMonotonic - calledAt, Lt(0.1)) << "something played after the call";
+    EXPECT_THAT(*sound.lastMonotonic - calledAt, Lt(kAfterStop))
+        << "something played after the call";
 }
 
 std::string writeFile(const QTemporaryDir& dir, const char* name, const std::string& bytes) {

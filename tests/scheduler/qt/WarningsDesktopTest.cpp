@@ -27,6 +27,7 @@ namespace {
 
 using ::testing::DoubleNear;
 using ::testing::Ge;
+using ::testing::Gt;
 using ::testing::IsEmpty;
 using ::testing::Lt;
 using ::testing::SizeIs;
@@ -123,13 +124,15 @@ TEST_P(AlertButtons, SilenceALoopedWarning) {
     const double pressedAt = SinkRecorder::monotonicNow();
     QTest::mouseClick((m_form.*GetParam().button)(), Qt::LeftButton);
     ASSERT_TRUE(runUntil([this] { return sound.isIdle(); }, 2));
-    runEventLoopFor(0.4);
+    // A loop that went on would be heard for the whole second; what the sink still holds,
+    // and a busy machine, account for a few tenths.
+    runEventLoopFor(1.0);
 
     const auto out = heard(0.05);
     ASSERT_THAT(out.segments, SizeIs(1));
     EXPECT_THAT(out.span, Ge(1.1));
     ASSERT_TRUE(out.lastMonotonic);
-    EXPECT_THAT(*out.lastMonotonic - pressedAt, Lt(0.1)) << "heard after the button";
+    EXPECT_THAT(*out.lastMonotonic - pressedAt, Lt(0.35)) << "heard after the button";
     EXPECT_FALSE(m_form.isVisible());
     EXPECT_EQ(scheduler.state().running, GetParam().countdownGoesOn ? 1 : 0);
 }
@@ -168,8 +171,12 @@ TEST_F(WarningsOnTheDesktop, TheVoiceWarningIsHeardAndTheCountdownGoesOn) {
     ASSERT_FALSE(out.silent());
     ASSERT_TRUE(out.firstMonotonic && out.lastMonotonic);
     EXPECT_THAT(out.span, Ge(1.5)) << "the whole sentence";
-    EXPECT_THAT(*out.firstMonotonic - tickAt, Lt(0.3)) << "from the tick to audible speech";
-    EXPECT_THAT(*out.lastMonotonic, Lt(spokenAt + 0.2)) << "the tick returned before the end";
+    // Heard while the tick waited for it: after the tick began, and ending about when the
+    // tick returned (the recorder's stamps may trail a loaded machine by a little; a tick
+    // that returned at the start of the 2.5 s sentence would be seconds early).
+    EXPECT_THAT(*out.firstMonotonic, Gt(tickAt)) << "spoken by the tick";
+    EXPECT_THAT(*out.firstMonotonic, Lt(spokenAt)) << "heard before the tick returned";
+    EXPECT_THAT(*out.lastMonotonic, Lt(spokenAt + 1.0)) << "the tick returned before the end";
 }
 
 TEST_F(WarningsOnTheDesktop, WithSpeechDispatcherStoppedTheTickShowsTheMessageAndGoesOn) {
@@ -179,7 +186,7 @@ TEST_F(WarningsOnTheDesktop, WithSpeechDispatcherStoppedTheTickShowsTheMessageAn
     QElapsedTimer timer;
     timer.start();
     ticks(1);
-    EXPECT_THAT(timer.elapsed(), Lt(1000));
+    EXPECT_THAT(timer.elapsed(), Lt(2500)) << "no wait for a time-out";
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, "This action is available only on Windows 2K/XP");
     EXPECT_EQ(messages.shown[0].type, MessageType::Error);

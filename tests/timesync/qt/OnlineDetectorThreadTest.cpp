@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <mutex>
@@ -75,14 +76,19 @@ TEST(OnlineDetectorThread, ASlowLookupNeitherBlocksThisThreadNorPilesUp) {
     WiredDetector detector(hosts);
     detector.detector.setPollInterval(100);
 
-    int beats = 0;
+    // The longest pause of this thread's event loop: a lookup on it would stop the loop for
+    // the lookup's 1.2 s.
+    QElapsedTimer sinceBeat;
+    qint64 longestPauseMs = 0;
     QTimer heartbeat;
-    QObject::connect(&heartbeat, &QTimer::timeout, [&] { ++beats; });
+    QObject::connect(&heartbeat, &QTimer::timeout,
+                     [&] { longestPauseMs = std::max(longestPauseMs, sinceBeat.restart()); });
+    sinceBeat.start();
     heartbeat.start(10);
     QTest::qWait(1500);
     // One tick's two lookups run one after the other; the ticks meanwhile were dropped.
     EXPECT_LE(hosts.lookups.load(), 2);
-    EXPECT_GE(beats, 50) << "the event loop kept running";
+    EXPECT_LT(longestPauseMs, 800) << "the event loop kept running";
 }
 
 TEST(OnlineDetectorThread, GoesAwayWhileALookupRuns) {

@@ -143,12 +143,17 @@ TEST_P(ChronyShiftTest, ThePageShowsTheServersShift) {
     ASSERT_TRUE(waitUntil([this] { return !text("edtError").isEmpty(); }))
         << text("stStatus").toStdString();
 
-    // Local clock minus server clock.
+    // Local clock minus server clock, known to within half the round trip (a loaded machine
+    // lengthens it) and the display's millisecond.
     const QString error = text("edtError");
     EXPECT_EQ(error.size() >= 8, true) << error.toStdString();
-    EXPECT_NEAR(error.trimmed().toDouble(), -GetParam().seconds, 0.001 + 1e-9)
-        << error.toStdString();
-    EXPECT_TRUE(text("edtRTT") == "0" || text("edtRTT") == "1") << text("edtRTT").toStdString();
+    bool isNumber = false;
+    const int roundTripMs = text("edtRTT").toInt(&isNumber);
+    ASSERT_TRUE(isNumber && roundTripMs >= 0 && roundTripMs < 1000)
+        << "a round trip on loopback: " << text("edtRTT").toStdString();
+    EXPECT_NEAR(error.trimmed().toDouble(), -GetParam().seconds,
+                roundTripMs / 2000.0 + 0.001 + 1e-9)
+        << error.toStdString() << " with a round trip of " << roundTripMs << " ms";
 
     // The server clock runs on; the schedule counts down.
     ASSERT_TRUE(waitForStatus(QStringLiteral("28 secs. to next request...")));
