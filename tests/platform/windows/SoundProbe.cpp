@@ -1,6 +1,6 @@
 // Plays a WAV file through Win32SoundPort the way the warnings do, for the end-to-end sound
 // test, which records what reaches PulseAudio from outside Wine:
-//   sound_probe once FILE MS   play once (SND_FILENAME | SND_ASYNC), wait MS, exit
+//   sound_probe once FILE MS   play once (SND_FILENAME | SND_ASYNC), wait MS, stop, exit
 //   sound_probe loop FILE MS   play looped (SND_ASYNC | SND_LOOP), wait MS, stop, print
 //                              "stopped" once the stop call has returned, wait 500 ms
 // The waits are the point: the sound plays beside the program in real time. The line tells
@@ -24,6 +24,8 @@ int main(int argc, char** argv) {
     if (mode == "once") {
         sound.playSound(file, kelvane::snd::FILENAME | kelvane::snd::ASYNC);
         Sleep(wait);
+        // Wine's playback thread must not be running when the process goes.
+        sound.playSound(std::nullopt, kelvane::snd::ASYNC);
     } else if (mode == "loop") {
         sound.playSound(file, kelvane::snd::ASYNC | kelvane::snd::LOOP);
         Sleep(wait);

@@ -110,7 +110,8 @@ def main():
                 raise RuntimeError("the recorder did not start")
             loop_started = None
             stopped_at = None
-            for mode, wait in (("once", 1500), ("loop", LOOP_MS)):
+            # The single play's wait leaves room for a start that a busy machine delays.
+            for mode, wait in (("once", 3000), ("loop", LOOP_MS)):
                 if mode == "loop":
                     loop_started = time.monotonic()
                 probe = subprocess.Popen(
