@@ -31,7 +31,13 @@ public:
     std::uint64_t framesRead() const { return m_framesRead; }
 
     bool isSequential() const override { return true; }
-    bool atEnd() const override { return m_finished; }
+    // Never at its end for the sink, even once finished: Qt 6.4's PulseAudio sink answers an
+    // underflow at the end of its source by draining the stream with a pointer to itself,
+    // from the server's thread, and does not cancel that drain when it closes; a drain that
+    // completes after the sink is gone crashes the program (seen on a loaded machine). Not
+    // at its end, the source gets no drain; the sink still goes idle once the tail is read,
+    // and isFinished() tells the end.
+    bool atEnd() const override { return false; }
     qint64 bytesAvailable() const override;
 
 protected:

@@ -49,7 +49,7 @@ TEST_F(WavStreamTest, OnceEndsWithTheTailOfSilence) {
     EXPECT_FALSE(stream.isFinished());
     EXPECT_EQ(stream.read(64), bytes({0x30, 0x80, 0x80, 0x80, 0x80}));
     EXPECT_TRUE(stream.isFinished());
-    EXPECT_TRUE(stream.atEnd());
+    EXPECT_FALSE(stream.atEnd()) << "a sink that sees the end drains the stream after it goes";
     EXPECT_EQ(stream.read(64), QByteArray());
 }
 
