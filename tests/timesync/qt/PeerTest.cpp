@@ -178,12 +178,13 @@ TEST_F(PeerTest, SyncSetsTheClockThroughTimedatedAndAsksAgain) {
     ASSERT_TRUE(waitUntil([this] { return !syncBox()->isChecked(); }))
         << text("stStatus").toStdString();
 
+    // Stepped forward by the measured offset.
     const auto calls = setTimeCalls();
     ASSERT_EQ(calls.size(), 1u);
     const QJsonArray args = calls[0][QStringLiteral("args")].toArray();
-    const double setTo = static_cast<double>(args[0].toInteger()) / 1e6;
-    const double askedAt = calls[0][QStringLiteral("time")].toDouble();
-    EXPECT_NEAR(setTo - askedAt, 1.5, 0.05);
+    EXPECT_NEAR(static_cast<double>(args[0].toInteger()) / 1e6, 1.5, 0.01);
+    EXPECT_TRUE(args[1].toBool()) << "relative";
+    EXPECT_TRUE(args[2].toBool()) << "interactive";
     EXPECT_TRUE(m_realtimeCalls.empty()) << "timedated answered";
     // The follow-up request was answered too: the page shows a fresh exchange.
     ASSERT_TRUE(waitUntil([this] {
