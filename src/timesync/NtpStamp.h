@@ -19,9 +19,6 @@ struct NtpStamp {
 
     // Both halves as one 32.32 fixed-point number.
     std::uint64_t fixedPoint() const { return (std::uint64_t{seconds} << 32) | fraction; }
-    static NtpStamp fromFixedPoint(std::uint64_t value) {
-        return {static_cast<std::uint32_t>(value >> 32), static_cast<std::uint32_t>(value)};
-    }
 
     // Reads and writes the 8-byte wire form (both halves big-endian).
     static NtpStamp read(const std::uint8_t* bytes);

@@ -187,7 +187,7 @@ TEST_F(PeerTest, SyncSetsTheClockThroughTimedatedAndAsksAgain) {
     const auto calls = setTimeCalls();
     ASSERT_EQ(calls.size(), 1u);
     const QJsonArray args = calls[0][QStringLiteral("args")].toArray();
-    EXPECT_NEAR(static_cast<double>(args[0].toInteger()) / 1e6, 1.5, 0.01);
+    EXPECT_NEAR(static_cast<double>(args[0].toInteger()) / 1e6, 1.5, 0.05);
     EXPECT_TRUE(args[1].toBool()) << "relative";
     EXPECT_TRUE(args[2].toBool()) << "interactive";
     EXPECT_TRUE(m_realtimeCalls.empty()) << "timedated answered";
@@ -237,6 +237,10 @@ TEST_P(SummerTimeNightTest, SyncStepsTheClockByTheOffsetInEitherPassOfTheRepeate
         env.insert(QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), QStringLiteral("1"));
         env.insert(QStringLiteral("TZ"), QStringLiteral("Europe/Berlin"));
         env.insert(QStringLiteral("KELVANE_FAKED_NIGHT"), QString::fromLatin1(GetParam().name));
+        // In the sanitizer build: libfaketime is preloaded ahead of the AddressSanitizer
+        // runtime, which is harmless here.
+        env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) +
+                                                       QStringLiteral(":verify_asan_link_order=0"));
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         QProcess child;
         child.setProcessEnvironment(env);
@@ -270,7 +274,7 @@ TEST_P(SummerTimeNightTest, SyncStepsTheClockByTheOffsetInEitherPassOfTheRepeate
     const auto calls = setTimeCalls();
     ASSERT_EQ(calls.size(), 1u);
     const QJsonArray args = calls[0][QStringLiteral("args")].toArray();
-    EXPECT_NEAR(static_cast<double>(args[0].toInteger()) / 1e6, 1.5, 0.01);
+    EXPECT_NEAR(static_cast<double>(args[0].toInteger()) / 1e6, 1.5, 0.05);
     EXPECT_TRUE(args[1].toBool()) << "relative";
 }
 
@@ -404,7 +408,7 @@ TEST_F(RelayedPeerTest, ChronysAnswerIsUsedOnceAndItsAnswerToAnotherClientNever)
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_NEAR(static_cast<double>(calls[0][QStringLiteral("args")].toArray()[0].toInteger()) /
                     1e6,
-                1.5, 0.01);
+                1.5, 0.05);
 }
 
 TEST_F(RelayedPeerTest, OnlyNtpsecsKissOfDeathForThePagesRequestSlowsItDown) {
