@@ -36,7 +36,7 @@ class ReadOnlyClock final : public ClockPort {
 public:
     CalendarTime utcNow() override { return of(QDateTime::currentDateTimeUtc()); }
     CalendarTime localNow() override { return of(QDateTime::currentDateTime()); }
-    void setLocalTime(const CalendarTime&, SetDone done) override {
+    void stepClock(std::int64_t, SetDone done) override {
         done({false, "the benchmark never sets the clock"});
     }
 

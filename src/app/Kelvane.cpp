@@ -5,6 +5,7 @@
 #include "AlertsPage.h"
 #include "Backend.h"
 #include "GeneralSettingsPage.h"
+#include "KelvaneApplication.h"
 #include "MainWindow.h"
 #include "OnlineDetector.h"
 #include "SettingsFile.h"
@@ -44,6 +45,15 @@ void Kelvane::setApplicationTitle(const QString& title) {
 void Kelvane::createMainWindow() {
     m_detector = std::make_unique<OnlineDetector>(m_backend.hosts(), m_backend.remoteAccess(),
                                                   m_backend.timers(), m_lookups);
+    // What a tick threw goes to the application's display. The detector goes on polling behind
+    // the box; a failure every second would stack a box every second, so one at a time.
+    m_detector->setExceptionDisplay([this](const std::string& message) {
+        if (m_showingDetectorFailure)
+            return;
+        m_showingDetectorFailure = true;
+        KelvaneApplication::showException(QString::fromStdString(message));
+        m_showingDetectorFailure = false;
+    });
     m_mainWindow = std::make_unique<MainWindow>(
         MainWindow::Parts{m_scheduler, m_general, m_messages, m_backend.tickCount()});
     auto* alerts = new AlertsPage(m_alerts, m_warnings);

@@ -47,6 +47,7 @@ public:
 
     MainWindow& mainWindow() { return *m_mainWindow; }
     Scheduler& scheduler() { return m_scheduler; }
+    OnlineDetector& detector() { return *m_detector; }
 
 private:
     void runCreationSteps();
@@ -66,6 +67,7 @@ private:
     // it and waits for a lookup still running.
     ThreadRunner m_lookups;
     std::unique_ptr<OnlineDetector> m_detector;
+    bool m_showingDetectorFailure = false;
     std::unique_ptr<MainWindow> m_mainWindow;
     std::unique_ptr<SettingsFile> m_settings;
     std::unique_ptr<AlertWindow> m_alertWindow;

@@ -16,12 +16,19 @@ bool KelvaneApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
-        QMessageBox::critical(activeWindow(), applicationName(),
-                              QString::fromLocal8Bit(error.what()));
+        showException(QString::fromLocal8Bit(error.what()));
     } catch (...) {
-        QMessageBox::critical(activeWindow(), applicationName(), QStringLiteral("Unknown error"));
+        showException(QStringLiteral("Unknown error"));
     }
     return false;
+}
+
+void KelvaneApplication::showException(const QString& text) {
+    QMessageBox box(QMessageBox::Critical, applicationName(), text, QMessageBox::Ok,
+                    activeWindow());
+    box.setObjectName(QStringLiteral("ExceptionMessage"));
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 } // namespace kelvane

@@ -12,6 +12,11 @@ class KelvaneApplication final : public QApplication {
 public:
     KelvaneApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
+
+    // The application's display of a failure: a modal box "ExceptionMessage" with the text as
+    // it stands, the error icon and one OK button, captioned with the application's name.
+    // Returns when the user has closed it.
+    static void showException(const QString& text);
 };
 
 } // namespace kelvane

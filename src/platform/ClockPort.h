@@ -40,9 +40,11 @@ public:
     // GetLocalTime: the current local time.
     virtual CalendarTime localNow() = 0;
 
-    // SetLocalTime: sets the local clock to `local`. May ask the user for authorisation,
-    // so it completes later; `done` runs on the caller's thread.
-    virtual void setLocalTime(const CalendarTime& local, SetDone done) = 0;
+    // Steps the system clock by `offsetMicroseconds` (positive: forward), counted from the
+    // moment the system applies it, so time spent asking the user for authorisation does not
+    // matter, and neither do the time zone or its summer time: the clock is UTC. May complete
+    // later; `done` runs on the caller's thread.
+    virtual void stepClock(std::int64_t offsetMicroseconds, SetDone done) = 0;
 };
 
 // GetTickCount: milliseconds since the system started, wrapping at 2^32.

@@ -33,15 +33,18 @@ void NtpStamp::write(std::uint8_t* bytes) const {
     writeBigEndian32(fraction, bytes + 4);
 }
 
-NtpStamp ntpNow(const CalendarTime& utc) {
+std::int64_t ntpSecondsOf(const CalendarTime& utc) {
     // Whole days and seconds in integers: the same count that days-as-a-double times 86400,
     // rounded, gives, without its rounding error.
     const std::int64_t days =
         daysFromCivil(utc.year, utc.month, utc.day) - daysFromCivil(1900, 1, 1);
-    const std::int64_t seconds =
-        days * 86400 + std::int64_t{utc.hour} * 3600 + std::int64_t{utc.minute} * 60 + utc.second;
+    return days * 86400 + std::int64_t{utc.hour} * 3600 + std::int64_t{utc.minute} * 60 +
+           utc.second;
+}
+
+NtpStamp ntpNow(const CalendarTime& utc) {
     NtpStamp stamp;
-    stamp.seconds = static_cast<std::uint32_t>(static_cast<std::uint64_t>(seconds));
+    stamp.seconds = static_cast<std::uint32_t>(static_cast<std::uint64_t>(ntpSecondsOf(utc)));
     // llrint rounds halves to even in the default rounding mode.
     stamp.fraction = static_cast<std::uint32_t>(std::llrint(utc.millisecond / 1000.0 * kTwoTo32));
     return stamp;
@@ -49,6 +52,16 @@ NtpStamp ntpNow(const CalendarTime& utc) {
 
 double ntpToSeconds(const NtpStamp& stamp) {
     return static_cast<double>(stamp.seconds) + static_cast<double>(stamp.fraction) / kTwoTo32;
+}
+
+std::int64_t stampDifference(const NtpStamp& a, const NtpStamp& b) {
+    // Unsigned arithmetic wraps by definition; the conversion to signed is two's complement.
+    return static_cast<std::int64_t>(a.fixedPoint() - b.fixedPoint());
+}
+
+std::int64_t placedSeconds(const NtpStamp& stamp) {
+    const bool firstEra = (stamp.seconds & 0x80000000u) != 0;
+    return (firstEra ? 0 : kNtpEraSeconds) + stamp.seconds;
 }
 
 } // namespace kelvane

@@ -21,7 +21,31 @@ ReplyCheck fault(ReplyFault which, int value = 0) {
 
 } // namespace
 
-ReplyCheck checkReply(const std::uint8_t* data, std::size_t size) {
+void RequestOrigins::sent(const NtpStamp& origin) {
+    superseded = awaited;
+    awaited = origin;
+}
+
+void RequestOrigins::answer() {
+    answered = awaited;
+    awaited.reset();
+}
+
+bool ReplyCheck::answersRequest() const {
+    switch (fault) {
+    case ReplyFault::TooShort:
+    case ReplyFault::BadVersion:
+    case ReplyFault::NotServerMode:
+    case ReplyFault::Duplicate:
+    case ReplyFault::LateReply:
+    case ReplyFault::NotOurRequest:
+        return false;
+    default:
+        return true;
+    }
+}
+
+ReplyCheck checkReply(const std::uint8_t* data, std::size_t size, const RequestOrigins& origins) {
     if (data == nullptr || size < SntpPacket::kSize)
         return fault(ReplyFault::TooShort, data == nullptr ? 0 : static_cast<int>(size));
     const SntpPacket reply = SntpPacket::fromBytes(data, size);
@@ -29,6 +53,13 @@ ReplyCheck checkReply(const std::uint8_t* data, std::size_t size) {
         return fault(ReplyFault::BadVersion, reply.version());
     if (reply.mode() != SntpPacket::kModeServer)
         return fault(ReplyFault::NotServerMode, reply.mode());
+    const NtpStamp origin = reply.originateStamp();
+    if (origins.answered == origin)
+        return fault(ReplyFault::Duplicate);
+    if (origins.superseded == origin)
+        return fault(ReplyFault::LateReply);
+    if (origins.awaited != origin)
+        return fault(ReplyFault::NotOurRequest);
     if (reply.stratum() == 0 && isKissCode(reply.referenceId()))
         return {ReplyFault::KissOfDeath, 0, reply.referenceId()};
     if (reply.leapIndicator() == kLeapAlarm)
@@ -37,6 +68,8 @@ ReplyCheck checkReply(const std::uint8_t* data, std::size_t size) {
         return fault(ReplyFault::BadStratum, reply.stratum());
     if (reply.transmitStamp().isZero())
         return fault(ReplyFault::NoTransmitTime);
+    if (reply.receiveStamp().isZero())
+        return fault(ReplyFault::NoReceiveTime);
     return {};
 }
 
@@ -51,6 +84,12 @@ std::string refusalText(const ReplyCheck& check) {
         return "reply refused: version " + value + ".";
     case ReplyFault::NotServerMode:
         return "reply refused: mode " + value + ".";
+    case ReplyFault::Duplicate:
+        return "reply refused: duplicate.";
+    case ReplyFault::LateReply:
+        return "reply refused: late reply to an earlier request.";
+    case ReplyFault::NotOurRequest:
+        return "reply refused: not an answer to our request.";
     case ReplyFault::KissOfDeath:
         return "reply refused: kiss-o'-death " + check.kissCode + ".";
     case ReplyFault::Unsynchronised:
@@ -59,6 +98,8 @@ std::string refusalText(const ReplyCheck& check) {
         return "reply refused: stratum " + value + ".";
     case ReplyFault::NoTransmitTime:
         return "reply refused: no transmit time.";
+    case ReplyFault::NoReceiveTime:
+        return "reply refused: no receive time.";
     }
     return {};
 }

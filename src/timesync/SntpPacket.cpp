@@ -4,9 +4,10 @@
 
 namespace kelvane {
 
-SntpPacket SntpPacket::request() {
+SntpPacket SntpPacket::request(const NtpStamp& transmit) {
     SntpPacket packet;
     packet.m_bytes[0] = kRequestFirstByte;
+    transmit.write(&packet.m_bytes[40]);
     return packet;
 }
 

@@ -26,8 +26,9 @@ public:
 
     // All zero.
     SntpPacket() = default;
-    // The request: kRequestFirstByte and 47 zero bytes (the transmit stamp too).
-    static SntpPacket request();
+    // The request: kRequestFirstByte, `transmit` in the transmit stamp (a random value that
+    // the server echoes as the originate stamp of its reply), all else zero.
+    static SntpPacket request(const NtpStamp& transmit);
     // The first min(size, 48) bytes of `data`; the rest stays zero.
     static SntpPacket fromBytes(const std::uint8_t* data, std::size_t size);
 

@@ -11,11 +11,17 @@
 #include "TimeServers.h"
 #include "TimerPort.h"
 
+#include <algorithm>
+
 namespace kelvane {
 
 namespace {
 
 constexpr const char* kNtpPort = "123";
+
+bool isDenial(const std::string& kissCode) {
+    return kissCode == "DENY" || kissCode == "RSTR";
+}
 
 } // namespace
 
@@ -71,6 +77,7 @@ void TimeSync::serverChosen() {
         }
         m_serverResolved = false;
         m_serverName = text;
+        m_rateFactor = 1;
         const int interval = m_view.intervalIndex();
         if (interval > 0)
             m_secondsToNext = intervalSeconds(interval);
@@ -110,8 +117,16 @@ void TimeSync::countdownStep() {
     m_view.setText(PageText::Status, std::to_string(m_secondsToNext) + " secs. to next request...");
     if (m_secondsToNext == 0) {
         requestTime();
-        m_secondsToNext = intervalSeconds(m_view.intervalIndex());
+        m_secondsToNext = scheduledInterval();
     }
+}
+
+int TimeSync::scheduledInterval() const {
+    const std::int64_t interval = intervalSeconds(m_view.intervalIndex());
+    if (m_rateFactor == 1)
+        return static_cast<int>(interval);
+    const std::int64_t longest = std::max<std::int64_t>(interval, kMaxIntervalSeconds);
+    return static_cast<int>(std::min(interval * m_rateFactor, longest));
 }
 
 void TimeSync::resumeTick() {
@@ -124,6 +139,7 @@ void TimeSync::resumeTick() {
 void TimeSync::resolveServer() {
     m_view.setText(PageText::Status, "resolving " + m_view.serverText() + " ...");
     m_socket.close();
+    m_origins.clear();
     m_socket.setProtocol("udp");
     m_socket.setPort(kNtpPort);
     m_socket.setAddress(m_serverName);
@@ -141,23 +157,48 @@ void TimeSync::socketConnected() {
 
 void TimeSync::socketFailed() {
     m_connecting = false;
-    m_view.setText(PageText::Status, "error " + std::to_string(m_socket.lastError()));
-    m_view.clearServerSelection();
-    m_serverName.clear();
-    m_serverResolved = false;
+    dropServer("error " + std::to_string(m_socket.lastError()));
     m_view.selectIntervalEntry(0);
     resumeTick();
 }
 
+void TimeSync::dropServer(const std::string& status) {
+    m_view.setText(PageText::Status, status);
+    // Closed, so that nothing the old server sends later is read.
+    m_socket.close();
+    m_origins.clear();
+    m_view.clearServerSelection();
+    m_serverName.clear();
+    m_serverResolved = false;
+}
+
 void TimeSync::requestTime() {
     m_view.setText(PageText::Status, kRequestingText);
-    const SntpPacket request = SntpPacket::request();
+    NtpStamp origin;
+    while (origin.isZero())
+        origin = {m_random(), m_random()};
+    const SntpPacket request = SntpPacket::request(origin);
     m_sentStamp = ntpNow(m_clock.utcNow());
+    m_origins.sent(origin);
     m_socket.send(request.bytes().data(), request.bytes().size());
 }
 
+void TimeSync::kissOfDeath(const std::string& code) {
+    if (isDenial(code)) {
+        dropServer("kiss-o'-death " + code + ": " + m_serverName +
+                   " refuses to serve, please select another server");
+        return;
+    }
+    if (code == "RATE") {
+        if (scheduledInterval() < kMaxIntervalSeconds)
+            m_rateFactor *= 2;
+        m_secondsToNext = std::max(m_secondsToNext, scheduledInterval());
+    }
+}
+
 void TimeSync::datagramArrived() {
-    const NtpStamp arrival = ntpNow(m_clock.utcNow());
+    const CalendarTime arrivalTime = m_clock.utcNow();
+    const NtpStamp arrival = ntpNow(arrivalTime);
     const std::optional<Datagram> datagram = m_socket.receiveFrom(SntpPacket::kSize);
     if (!datagram)
         return;
@@ -165,19 +206,24 @@ void TimeSync::datagramArrived() {
         datagram->senderPort != m_socket.serverPort() || m_socket.serverAddress().empty())
         return;
 
-    const ReplyCheck check = checkReply(datagram->data.data(), datagram->data.size());
+    const ReplyCheck check = checkReply(datagram->data.data(), datagram->data.size(), m_origins);
+    if (check.answersRequest())
+        m_origins.answer();
     if (!check.ok()) {
         m_view.setText(PageText::Status, refusalText(check));
+        if (check.fault == ReplyFault::KissOfDeath)
+            kissOfDeath(check.kissCode);
         return;
     }
     m_view.setText(PageText::Status, kReceivedText);
 
     const SntpPacket reply = SntpPacket::fromBytes(datagram->data.data(), datagram->data.size());
     SntpExchange exchange;
-    exchange.t1 = ntpToSeconds(m_sentStamp);
-    exchange.t2 = ntpToSeconds(reply.receiveStamp());
-    exchange.t3 = ntpToSeconds(reply.transmitStamp());
-    exchange.t4 = ntpToSeconds(arrival);
+    exchange.t1 = m_sentStamp;
+    exchange.t2 = reply.receiveStamp();
+    exchange.t3 = reply.transmitStamp();
+    exchange.t4 = arrival;
+    exchange.t4Seconds = ntpSecondsOf(arrivalTime);
 
     m_view.setText(PageText::ClockError,
                    clockErrorText(exchange.error(), m_view.decimalSeparator()));
@@ -191,7 +237,9 @@ void TimeSync::datagramArrived() {
         return;
     m_settingClock = true;
     std::weak_ptr<TimeSync*> self = m_self;
-    m_clock.setLocalTime(corrected.calendar(), [self](const ClockPort::SetResult& result) {
+    // By the offset, not to a local calendar time: a local time is ambiguous in the hour that
+    // summer time repeats, and the offset stays right however long the system takes.
+    m_clock.stepClock(exchange.offsetMicroseconds(), [self](const ClockPort::SetResult& result) {
         if (auto alive = self.lock(); alive && *alive)
             (*alive)->clockSet(result.ok, result.reason);
     });

@@ -2,9 +2,11 @@
 
 #include "DateTimeValue.h"
 #include "NtpStamp.h"
+#include "ReplyCheck.h"
 
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 
 namespace kelvane {
@@ -41,14 +43,24 @@ inline constexpr const char* kCorrectedText = "clock corrected.";
 // follow each other as in a tick that waited for the lookup; ticks meanwhile only update
 // the clocks. Choosing a server while a lookup runs cancels that lookup.
 //
+// Requests and replies: each request carries a fresh random value in its transmit stamp and
+// the real send time (T1) stays here. Only a reply that echoes the value of the newest request
+// as its originate stamp is used, and only once (checkReply tells why any other is refused, on
+// the status line). A Kiss-o'-Death DENY or RSTR ends the schedule as a socket error does
+// (the user must choose a server again); RATE doubles the interval, for the rest of the time
+// with that server, and the next request waits at least that long.
+//
 // Setting the clock: a reply while "Next time syncronize local clock" is ticked asks the
-// clock port to set the local clock. When it has, "clock corrected.", the box unticked and a
-// follow-up request. When the system refuses, "clock not set: " and its reason; the box stays
-// ticked and no follow-up request is sent. Replies arriving while the clock port is still busy only
-// update the displays.
+// clock port to step the clock by the measured offset. When it has, "clock corrected.", the
+// box unticked and a follow-up request. When the system refuses, "clock not set: " and its
+// reason; the box stays ticked and no follow-up request is sent. Replies arriving while the
+// clock port is still busy only update the displays.
 class TimeSync final {
 public:
     static constexpr std::uint32_t kTickMs = 1000;
+    // The longest interval a RATE Kiss-o'-Death stretches the schedule to: NTP's longest
+    // poll interval, 2^17 s (36.4 hours).
+    static constexpr int kMaxIntervalSeconds = 131072;
 
     TimeSync(SyncPageView& view, DatagramSocket& socket, ClockPort& clock,
              const OnlineState& detector, MessageBoxPort& messages, TimerPort& timers);
@@ -77,7 +89,11 @@ public:
     // Whether the page's tick runs.
     bool isTicking() const;
     const std::optional<DateTimeValue>& serverTime() const { return m_serverTime; }
+    // The real time the newest request left (T1), never sent.
     const NtpStamp& sentStamp() const { return m_sentStamp; }
+    const RequestOrigins& requestOrigins() const { return m_origins; }
+    // How many times a RATE Kiss-o'-Death has stretched the interval (1, 2, 4, ...).
+    int rateFactor() const { return m_rateFactor; }
     SyncState state() const;
     // True while the socket looks a name up for resolveServer.
     bool isConnecting() const { return m_connecting; }
@@ -87,6 +103,9 @@ public:
 private:
     void countdownStep();
     void resumeTick();
+    int scheduledInterval() const;
+    void kissOfDeath(const std::string& code);
+    void dropServer(const std::string& status);
     std::string dateTimeText(const CalendarTime& time) const;
     void clockSet(bool ok, const std::string& reason);
 
@@ -100,6 +119,9 @@ private:
     bool m_serverResolved = false;
     int m_secondsToNext = 30;
     NtpStamp m_sentStamp;
+    RequestOrigins m_origins;
+    int m_rateFactor = 1;
+    std::random_device m_random;
     std::optional<DateTimeValue> m_serverTime;
 
     std::unique_ptr<PeriodicTimer> m_pageTimer;

@@ -13,6 +13,7 @@
 #include "Kelvane.h"
 #include "MainTimerPage.h"
 #include "MainWindow.h"
+#include "OnlineDetector.h"
 #include "PosixFileSystem.h"
 #include "ShutDownSettingsPage.h"
 #include "SpinEdit.h"
@@ -20,9 +21,14 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace kelvane::testing {
 namespace {
@@ -31,15 +37,19 @@ class StillClock final : public ClockPort {
 public:
     CalendarTime utcNow() override { return {2026, 12, 22, 10, 0, 0, 0}; }
     CalendarTime localNow() override { return {2026, 12, 22, 11, 0, 0, 0}; }
-    void setLocalTime(const CalendarTime&, SetDone done) override { done({true, {}}); }
+    void stepClock(std::int64_t, SetDone done) override { done({true, {}}); }
 };
 
 class OneAddress final : public HostLookupPort {
 public:
     std::optional<std::string> hostName() override { return "kelvane-test"; }
     std::optional<std::vector<std::string>> lookupIPv4(const std::string&) override {
+        if (failing)
+            throw std::runtime_error("resolver exploded");
         return std::vector<std::string>{"192.0.2.7"};
     }
+    // Read on the detector's lookup thread.
+    std::atomic<bool> failing{false};
 };
 
 class FakeBackend final : public Backend {
@@ -53,6 +63,7 @@ public:
     TickCountPort& tickCount() override { return m_ticks; }
     TimerPort& timers() override { return m_timers; }
     HostLookupPort& hosts() override { return m_hosts; }
+    OneAddress& addresses() { return m_hosts; }
     RemoteAccessPort* remoteAccess() override { return nullptr; }
 
 private:
@@ -142,6 +153,49 @@ TEST_F(Startup, NothingCountsDownUntilAStartCommand) {
         program->scheduler().tick();
     EXPECT_EQ(formatCountdown(program->scheduler().state()), "00 : 05 : 00");
     EXPECT_EQ(form().mainTimerPage()->countdownLabel()->text(), "<< Timer stopped >>");
+}
+
+TEST_F(Startup, AFailureInTheDetectorsTestIsShownOneBoxAtATime) {
+    start();
+    backend.addresses().failing = true;
+    OnlineDetector& detector = program->detector();
+    std::vector<QString> shown;
+    int boxes = 0;
+    int phase = 0;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr)
+            return;
+        if (phase == 0) {
+            shown.push_back(box->objectName() + QLatin1String(": ") + box->text());
+            // The detector polls on behind the box and fails again.
+            detector.tick();
+            phase = 1;
+        } else if (phase == 1 && !detector.isTesting()) {
+            boxes = 0;
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                auto* open = qobject_cast<QMessageBox*>(window);
+                if (open != nullptr && open->isVisible() &&
+                    open->objectName() == QLatin1String("ExceptionMessage")) {
+                    ++boxes;
+                    open->done(QMessageBox::Ok);
+                }
+            }
+            phase = 2;
+        }
+    });
+    watcher.start(10);
+    detector.tick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return phase == 2; }, 10000));
+    EXPECT_EQ(shown, std::vector<QString>{QStringLiteral("ExceptionMessage: resolver exploded")});
+    EXPECT_EQ(boxes, 1);
+
+    // Closed, the next failure is shown again.
+    phase = 0;
+    detector.tick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return phase == 2; }, 10000));
+    EXPECT_EQ(shown.size(), 2u);
 }
 
 } // namespace

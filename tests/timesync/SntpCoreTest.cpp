@@ -5,6 +5,7 @@
 #include "SntpPacket.h"
 
 #include <array>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -15,15 +16,16 @@ CalendarTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms =
     return {y, mo, d, h, mi, s, ms};
 }
 
-TEST(SntpRequest, IsVersionFourClientModeAndOtherwiseZero) {
-    const SntpPacket request = SntpPacket::request();
+TEST(SntpRequest, IsVersionFourClientModeWithTheGivenTransmitStampAndOtherwiseZero) {
+    const SntpPacket request = SntpPacket::request({0x01020304u, 0xA0B0C0D0u});
     ASSERT_EQ(request.bytes().size(), 48u);
     EXPECT_EQ(request.bytes()[0], 0x23);
     EXPECT_EQ(request.leapIndicator(), 0);
     EXPECT_EQ(request.version(), 4);
     EXPECT_EQ(request.mode(), SntpPacket::kModeClient);
-    for (std::size_t i = 1; i < 48; ++i)
+    for (std::size_t i = 1; i < 40; ++i)
         EXPECT_EQ(request.bytes()[i], 0) << "byte " << i;
+    EXPECT_EQ(request.transmitStamp(), (NtpStamp{0x01020304u, 0xA0B0C0D0u}));
 }
 
 struct StampCase {
@@ -67,6 +69,24 @@ TEST(NtpToSeconds, AddsTheFraction) {
     EXPECT_DOUBLE_EQ(ntpToSeconds({4294967295u, 0}), 4294967295.0);
 }
 
+// RFC 4330 section 3: the top bit of the seconds tells the era of a stamp from elsewhere.
+TEST(PlacedSeconds, PutsStampsWithTheTopBitIn1968To2036AndOthersIn2036To2104) {
+    EXPECT_EQ(placedSeconds({0x80000000u, 0}), 0x80000000); // 1968-01-20 03:14:08
+    EXPECT_EQ(placedSeconds(ntpNow(at(2026, 12, 22, 12))), ntpSecondsOf(at(2026, 12, 22, 12)));
+    EXPECT_EQ(placedSeconds({0xFFFFFFFFu, 0}), 0xFFFFFFFF); // 2036-02-07 06:28:15
+    EXPECT_EQ(placedSeconds({0, 0}), kNtpEraSeconds);       // 2036-02-07 06:28:16
+    EXPECT_EQ(placedSeconds(ntpNow(at(2040, 1, 1))), ntpSecondsOf(at(2040, 1, 1)));
+    EXPECT_EQ(placedSeconds({0x7FFFFFFFu, 0}), kNtpEraSeconds + 0x7FFFFFFF); // 2104-02-26
+}
+
+TEST(StampDifference, IsSignedAndCarriesAcrossTheWrap) {
+    constexpr std::int64_t kSecond = std::int64_t{1} << 32;
+    EXPECT_EQ(stampDifference({0, 0}, {0xFFFFFFFFu, 0}), kSecond);
+    EXPECT_EQ(stampDifference({0xFFFFFFFFu, 0}, {0, 0}), -kSecond);
+    EXPECT_EQ(stampDifference({5, 0x80000000u}, {5, 0}), kSecond / 2);
+    EXPECT_EQ(stampDifference({5, 0}, {5, 1}), -1);
+}
+
 TEST(NtpStampWire, IsBigEndian) {
     std::array<std::uint8_t, 8> bytes{};
     NtpStamp{0x01020304u, 0xA0B0C0D0u}.write(bytes.data());
@@ -74,10 +94,12 @@ TEST(NtpStampWire, IsBigEndian) {
     EXPECT_EQ(NtpStamp::read(bytes.data()), (NtpStamp{0x01020304u, 0xA0B0C0D0u}));
 }
 
-// The two worked examples: a local clock 1.599 s behind, and one 1.5 s ahead.
+// Exchanges given by the calendar times of their four stamps (T1 and T4 on the local clock,
+// T2 and T3 on the server's): the two worked examples, an exchange across the 2036 wrap, and
+// local clocks far from the server's, also in another era.
 struct ExchangeCase {
     const char* name;
-    SntpExchange exchange;
+    CalendarTime t1, t2, t3, t4;
     double offset;
     double delay;
     const char* errorText;
@@ -91,26 +113,50 @@ class ExchangeTest : public ::testing::TestWithParam<ExchangeCase> {};
 
 TEST_P(ExchangeTest, GivesOffsetDelayAndTheirTexts) {
     const ExchangeCase& c = GetParam();
-    EXPECT_NEAR(c.exchange.offset(), c.offset, 1e-9);
-    EXPECT_NEAR(c.exchange.delay(), c.delay, 1e-9);
-    EXPECT_EQ(clockErrorText(c.exchange.error(), "."), c.errorText);
-    EXPECT_EQ(roundTripText(c.exchange.delay()), c.rttText);
+    SntpExchange exchange;
+    exchange.t1 = ntpNow(c.t1);
+    exchange.t2 = ntpNow(c.t2);
+    exchange.t3 = ntpNow(c.t3);
+    exchange.t4 = ntpNow(c.t4);
+    exchange.t4Seconds = ntpSecondsOf(c.t4);
+    EXPECT_NEAR(exchange.offset(), c.offset, 1e-6);
+    EXPECT_EQ(exchange.offsetMicroseconds(), std::llround(c.offset * 1e6));
+    EXPECT_NEAR(exchange.delay(), c.delay, 1e-9);
+    EXPECT_EQ(clockErrorText(exchange.error(), "."), c.errorText);
+    EXPECT_EQ(roundTripText(exchange.delay()), c.rttText);
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, ExchangeTest,
-                         ::testing::Values(ExchangeCase{"LocalClockBehind",
-                                                        {100.000, 101.600, 101.601, 100.003},
-                                                        1.599,
-                                                        0.002,
-                                                        "  -1.599",
-                                                        "2"},
-                                           ExchangeCase{"LocalClockAhead",
-                                                        {100.000, 98.502, 98.503, 100.005},
-                                                        -1.5,
-                                                        0.004,
-                                                        "   1.500",
-                                                        "4"}),
-                         [](const auto& testCase) { return std::string(testCase.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Exchanges, ExchangeTest,
+    ::testing::Values(
+        // T1 = 100.000, T2 = 101.600, T3 = 101.601, T4 = 100.003 s, counted from
+        // 2026-03-14 21:58:20 UTC.
+        ExchangeCase{"LocalClockBehind", at(2026, 3, 14, 22, 0, 0, 0),
+                     at(2026, 3, 14, 22, 0, 1, 600), at(2026, 3, 14, 22, 0, 1, 601),
+                     at(2026, 3, 14, 22, 0, 0, 3), 1.599, 0.002, "  -1.599", "2"},
+        // T1 = 100.000, T2 = 98.502, T3 = 98.503, T4 = 100.005.
+        ExchangeCase{"LocalClockAhead", at(2026, 3, 14, 22, 0, 0, 0),
+                     at(2026, 3, 14, 21, 59, 58, 502), at(2026, 3, 14, 21, 59, 58, 503),
+                     at(2026, 3, 14, 22, 0, 0, 5), -1.5, 0.004, "   1.500", "4"},
+        // The seconds wrap to 0 at 2036-02-07 06:28:16: between T1 and T4 on the local clock,
+        // or between the local clock and the server's.
+        ExchangeCase{"WrapBetweenT1AndT4", at(2036, 2, 7, 6, 28, 15, 999),
+                     at(2036, 2, 7, 6, 28, 16, 100), at(2036, 2, 7, 6, 28, 16, 101),
+                     at(2036, 2, 7, 6, 28, 16, 2), 0.1, 0.002, "  -0.100", "2"},
+        ExchangeCase{"WrapBetweenTheClocks", at(2036, 2, 7, 6, 28, 15, 900),
+                     at(2036, 2, 7, 6, 28, 16, 400), at(2036, 2, 7, 6, 28, 16, 401),
+                     at(2036, 2, 7, 6, 28, 15, 903), 0.499, 0.002, "  -0.499", "2"},
+        ExchangeCase{"LocalClockResetTo1970", at(1970, 1, 1), at(2026, 12, 22, 12),
+                     at(2026, 12, 22, 12, 0, 0, 1), at(1970, 1, 1, 0, 0, 0, 3), 1797940799.999,
+                     0.002, "-1797940799.999", "2"},
+        // 70 years: more than half an era, so only the placement of T3 tells the direction.
+        ExchangeCase{"LocalClockIn1970ServerAfterTheWrap", at(1970, 1, 1), at(2040, 1, 1),
+                     at(2040, 1, 1, 0, 0, 0, 1), at(1970, 1, 1, 0, 0, 0, 3), 2208988799.999, 0.002,
+                     "-2208988799.999", "2"},
+        ExchangeCase{"LocalClockAfterTheWrapServerBefore", at(2040, 1, 1), at(2026, 12, 22, 12),
+                     at(2026, 12, 22, 12, 0, 0, 1), at(2040, 1, 1, 0, 0, 0, 3), -411048000.001,
+                     0.002, "411048000.001", "2"}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(ClockErrorText, UsesTheUsersSeparatorAndGrowsPastEightCharacters) {
     EXPECT_EQ(clockErrorText(1.5, ","), "   1,500");
@@ -184,15 +230,24 @@ TEST(DateTimeValue, RoundTripsEveryDayOfFourCenturies) {
     EXPECT_EQ(previous, at(2300, 1, 1, 12));
 }
 
-// A server reply that passes every check; each case spoils one field.
+// The random value the awaited request carried, and a server reply to it that passes every
+// check; each case spoils one field, or what the client remembers.
+constexpr NtpStamp kOrigin{0x5EED5EEDu, 0x0DDBA11u};
+constexpr NtpStamp kOtherOrigin{0x5EED5EEDu, 0x0DDBA12u};
+
 std::array<std::uint8_t, 48> goodReply() {
     std::array<std::uint8_t, 48> r{};
     r[0] = 0x24; // leap 0, version 4, mode 4
     r[1] = 2;    // stratum
+    kOrigin.write(&r[24]);
     r[32] = 0xEE;
     r[40] = 0xEE;
     r[47] = 1;
     return r;
+}
+
+void setOrigin(std::array<std::uint8_t, 48>& r, const NtpStamp& origin) {
+    origin.write(&r[24]);
 }
 
 struct CheckCase {
@@ -201,6 +256,7 @@ struct CheckCase {
     std::size_t size;
     ReplyFault fault;
     const char* text;
+    RequestOrigins origins = {kOrigin, {}, {}};
 };
 void PrintTo(const CheckCase& c, std::ostream* os) {
     *os << c.name;
@@ -211,7 +267,7 @@ class ReplyCheckTest : public ::testing::TestWithParam<CheckCase> {};
 TEST_P(ReplyCheckTest, RefusesWithTheReason) {
     auto reply = goodReply();
     GetParam().spoil(reply);
-    const ReplyCheck check = checkReply(reply.data(), GetParam().size);
+    const ReplyCheck check = checkReply(reply.data(), GetParam().size, GetParam().origins);
     EXPECT_EQ(check.fault, GetParam().fault);
     EXPECT_EQ(refusalText(check), GetParam().text);
 }
@@ -234,12 +290,34 @@ INSTANTIATE_TEST_SUITE_P(
                   "reply refused: mode 3."},
         CheckCase{"F3BroadcastMode", [](auto& r) { r[0] = 0x25; }, 48, ReplyFault::NotServerMode,
                   "reply refused: mode 5."},
+        CheckCase{"1Duplicate", [](auto&) {}, 48, ReplyFault::Duplicate,
+                  "reply refused: duplicate.", RequestOrigins{{}, {}, kOrigin}},
+        CheckCase{"1DuplicateWhileTheNextIsAwaited", [](auto&) {}, 48, ReplyFault::Duplicate,
+                  "reply refused: duplicate.", RequestOrigins{kOtherOrigin, {}, kOrigin}},
+        CheckCase{"2aLateReply", [](auto&) {}, 48, ReplyFault::LateReply,
+                  "reply refused: late reply to an earlier request.",
+                  RequestOrigins{kOtherOrigin, kOrigin, {}}},
+        CheckCase{"2bForged", [](auto& r) { setOrigin(r, kOtherOrigin); }, 48,
+                  ReplyFault::NotOurRequest, "reply refused: not an answer to our request."},
+        // What a server answering a request without a transmit stamp sends.
+        CheckCase{"2bZeroOrigin", [](auto& r) { setOrigin(r, {}); }, 48, ReplyFault::NotOurRequest,
+                  "reply refused: not an answer to our request."},
+        CheckCase{"2bNothingAwaited", [](auto&) {}, 48, ReplyFault::NotOurRequest,
+                  "reply refused: not an answer to our request.", RequestOrigins{}},
+        // Only the server that got the request can send it away.
+        CheckCase{"2bForgedKissOfDeath",
+                  [](auto& r) {
+                      r[1] = 0;
+                      r[12] = 'D', r[13] = 'E', r[14] = 'N', r[15] = 'Y';
+                      setOrigin(r, kOtherOrigin);
+                  },
+                  48, ReplyFault::NotOurRequest, "reply refused: not an answer to our request."},
         CheckCase{"6aKissOfDeath",
                   [](auto& r) {
                       r[0] = 0xE4; // leap 3 as well, as ntpsec sends it
                       r[1] = 0;
                       r[12] = 'R', r[13] = 'A', r[14] = 'T', r[15] = 'E';
-                      std::fill(r.begin() + 24, r.end(), 0);
+                      std::fill(r.begin() + 32, r.end(), 0);
                   },
                   48, ReplyFault::KissOfDeath, "reply refused: kiss-o'-death RATE."},
         CheckCase{"6bUnsynchronised", [](auto& r) { r[0] = 0xE4; }, 48, ReplyFault::Unsynchronised,
@@ -254,16 +332,20 @@ INSTANTIATE_TEST_SUITE_P(
                   "reply refused: stratum 0."},
         CheckCase{"6cStratumSixteen", [](auto& r) { r[1] = 16; }, 48, ReplyFault::BadStratum,
                   "reply refused: stratum 16."},
-        CheckCase{"3ZeroTransmitTime", [](auto& r) { std::fill(r.begin() + 40, r.end(), 0); }, 48,
-                  ReplyFault::NoTransmitTime, "reply refused: no transmit time."}),
+        CheckCase{"3aZeroTransmitTime", [](auto& r) { std::fill(r.begin() + 40, r.end(), 0); }, 48,
+                  ReplyFault::NoTransmitTime, "reply refused: no transmit time."},
+        CheckCase{"3bZeroReceiveTime",
+                  [](auto& r) { std::fill(r.begin() + 32, r.begin() + 40, 0); }, 48,
+                  ReplyFault::NoReceiveTime, "reply refused: no receive time."}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(ReplyCheck, AcceptsALongerDatagramAndRefusesNone) {
     std::array<std::uint8_t, 68> longer{};
     const auto good = goodReply();
     std::copy(good.begin(), good.end(), longer.begin());
-    EXPECT_TRUE(checkReply(longer.data(), longer.size()).ok());
-    EXPECT_EQ(checkReply(nullptr, 48).fault, ReplyFault::TooShort);
+    const RequestOrigins origins{kOrigin, {}, {}};
+    EXPECT_TRUE(checkReply(longer.data(), longer.size(), origins).ok());
+    EXPECT_EQ(checkReply(nullptr, 48, origins).fault, ReplyFault::TooShort);
 }
 
 } // namespace

@@ -179,21 +179,22 @@ public:
     std::string decimalSeparator() const override { return separator; }
 };
 
-// A clock the test moves; setting the local clock is recorded and answered at once or when
-// the test says.
+// A clock the test moves; a step of the clock is recorded and answered at once or when the
+// test says (the clock itself does not move).
 class FakeClock final : public ClockPort {
 public:
     DateTimeValue utc = DateTimeValue::fromCalendar({2026, 3, 14, 22, 0, 0, 0});
     DateTimeValue local = DateTimeValue::fromCalendar({2026, 3, 14, 23, 0, 0, 0});
     bool answerAtOnce = true;
     SetResult answer{true, {}};
-    std::vector<CalendarTime> setCalls;
+    // The offsets asked for, in microseconds.
+    std::vector<std::int64_t> steps;
     std::vector<SetDone> pending;
 
     CalendarTime utcNow() override { return utc.calendar(); }
     CalendarTime localNow() override { return local.calendar(); }
-    void setLocalTime(const CalendarTime& time, SetDone done) override {
-        setCalls.push_back(time);
+    void stepClock(std::int64_t offsetMicroseconds, SetDone done) override {
+        steps.push_back(offsetMicroseconds);
         if (answerAtOnce)
             done(answer);
         else

@@ -6,6 +6,7 @@
 #include "SntpPacket.h"
 #include "TimeSyncFakes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -22,37 +23,54 @@ using testing::FakeView;
 constexpr int kNist = 22; // "time.nist.gov"
 constexpr int kPtb = 12;  // "ptbtime1.ptb.de"
 
-// A server reply with the given receive and transmit times (seconds since 1900).
-std::vector<std::uint8_t> reply(double t2, double t3, std::uint8_t firstByte = 0x24,
-                                std::uint8_t stratum = 2) {
+// The worked examples count seconds from an arbitrary start (T1 = 100.000); here it is
+// 2026-03-14 21:58:20 UTC, so that T1 is 22:00:00.000.
+constexpr double kExampleStart = 3982514300.0;
+
+// The stamp of a time given in seconds since 1900 (wrapped into the stamp's era).
+NtpStamp stampOf(double seconds) {
+    const double whole = std::floor(seconds);
+    const auto wrapped = static_cast<std::uint64_t>(static_cast<std::int64_t>(whole));
+    return {static_cast<std::uint32_t>(wrapped),
+            static_cast<std::uint32_t>(std::llround((seconds - whole) * 4294967296.0))};
+}
+
+// A server reply to the request that carried `origin`, with the given receive and transmit
+// times in seconds of the examples.
+std::vector<std::uint8_t> reply(const NtpStamp& origin, double t2, double t3,
+                                std::uint8_t firstByte = 0x24, std::uint8_t stratum = 2) {
     std::vector<std::uint8_t> r(48, 0);
     r[0] = firstByte;
     r[1] = stratum;
-    auto put = [&r](std::size_t at, double seconds) {
-        const double whole = std::floor(seconds);
-        NtpStamp{static_cast<std::uint32_t>(whole),
-                 static_cast<std::uint32_t>(std::llround((seconds - whole) * 4294967296.0))}
-            .write(&r[at]);
-    };
-    put(32, t2);
-    put(40, t3);
+    origin.write(&r[24]);
+    stampOf(kExampleStart + t2).write(&r[32]);
+    stampOf(kExampleStart + t3).write(&r[40]);
     return r;
 }
 
-std::vector<std::uint8_t> kissOfDeath(const char* code) {
+std::vector<std::uint8_t> kissOfDeath(const NtpStamp& origin, const char* code) {
     std::vector<std::uint8_t> r(48, 0);
     r[0] = 0xE4;
     std::copy(code, code + 4, r.begin() + 12);
+    // ntpsec echoes the request's transmit stamp in all three stamps.
+    for (std::size_t at : {24u, 32u, 40u})
+        origin.write(&r[at]);
     return r;
+}
+
+// The transmit stamp of a request the socket sent.
+NtpStamp originOf(const std::vector<std::uint8_t>& request) {
+    return NtpStamp::read(&request[40]);
 }
 
 class TimeSyncTest : public ::testing::Test {
 protected:
     TimeSyncTest() { view.sync = &sync; }
 
-    // The clock at T1 = 100.000 s after 1900 (UTC), the local clock a day before midnight.
+    // The clock at T1 = 100.000 s of the examples (UTC), the local clock a second before
+    // midnight.
     void setClocksToTheExample() {
-        clock.utc = DateTimeValue::fromCalendar({1900, 1, 1, 0, 1, 40, 0});
+        clock.utc = DateTimeValue::fromCalendar({2026, 3, 14, 22, 0, 0, 0});
         clock.local = DateTimeValue::fromCalendar({2026, 3, 14, 23, 59, 59, 0});
     }
     // Chooses `entry` while online and ticks once: the server is then running.
@@ -67,6 +85,10 @@ protected:
             clock.advanceMs(1000);
             sync.pageTick();
         }
+    }
+    // A reply to the newest request sent.
+    std::vector<std::uint8_t> answer(double t2, double t3, std::uint8_t firstByte = 0x24) {
+        return reply(originOf(socket.sent.back()), t2, t3, firstByte);
     }
 
     FakeView view;
@@ -109,9 +131,27 @@ TEST_F(TimeSyncTest, ChoosingAServerResolvesRequestsAndCountsDownInOneTick) {
     EXPECT_EQ(socket.address(), "time.nist.gov");
     EXPECT_EQ(socket.closes, 1);
     ASSERT_EQ(socket.sent.size(), 1u);
-    const auto request = SntpPacket::request().bytes();
-    EXPECT_EQ(socket.sent[0], std::vector<std::uint8_t>(request.begin(), request.end()));
+    ASSERT_EQ(socket.sent[0].size(), 48u);
+    EXPECT_EQ(socket.sent[0][0], 0x23);
     EXPECT_EQ(sync.state(), SyncState::Running);
+}
+
+TEST_F(TimeSyncTest, EachRequestCarriesAFreshRandomValueAndItsSendTimeStaysHere) {
+    startRunning();
+    sync.requestTime();
+    sync.requestTime();
+    ASSERT_EQ(socket.sent.size(), 3u);
+    std::vector<NtpStamp> origins;
+    for (const auto& request : socket.sent) {
+        EXPECT_EQ(std::count(request.begin() + 1, request.begin() + 40, 0), 39);
+        origins.push_back(originOf(request));
+        EXPECT_FALSE(origins.back().isZero());
+    }
+    EXPECT_NE(origins[0], origins[1]);
+    EXPECT_NE(origins[1], origins[2]);
+    EXPECT_EQ(sync.requestOrigins().awaited, origins[2]);
+    EXPECT_EQ(sync.requestOrigins().superseded, origins[1]);
+    EXPECT_EQ(sync.sentStamp(), ntpNow(clock.utcNow()));
 }
 
 TEST_F(TimeSyncTest, ALookupThatAnswersLaterKeepsTheOrderOfTextsAndPausesTheSchedule) {
@@ -153,7 +193,7 @@ TEST_F(TimeSyncTest, AReplyShowsErrorAndRoundTripAndSetsTheServerTime) {
     setClocksToTheExample();
     startRunning();
     clock.advanceMs(3);
-    socket.deliverFromServer(reply(101.600, 101.601));
+    socket.deliverFromServer(answer(101.600, 101.601));
 
     EXPECT_EQ(view.status(), "time received.");
     EXPECT_EQ(view.text(PageText::ClockError), "  -1.599");
@@ -161,7 +201,7 @@ TEST_F(TimeSyncTest, AReplyShowsErrorAndRoundTripAndSetsTheServerTime) {
     // The local clock read at the reply (23:59:59.003) plus 1.599 s: past midnight.
     ASSERT_TRUE(sync.serverTime());
     EXPECT_EQ(sync.serverTime()->calendar(), (CalendarTime{2026, 3, 15, 0, 0, 0, 602}));
-    EXPECT_TRUE(clock.setCalls.empty());
+    EXPECT_TRUE(clock.steps.empty());
 
     // Between replies the server clock runs on by whole seconds.
     sync.pageTick();
@@ -173,7 +213,7 @@ TEST_F(TimeSyncTest, TheErrorUsesTheUsersDecimalSeparator) {
     view.separator = ",";
     startRunning();
     clock.advanceMs(5);
-    socket.deliverFromServer(reply(98.502, 98.503));
+    socket.deliverFromServer(answer(98.502, 98.503));
     EXPECT_EQ(view.text(PageText::ClockError), "   1,500");
     EXPECT_EQ(view.text(PageText::RoundTripTime), "4");
 }
@@ -187,18 +227,35 @@ TEST_F(TimeSyncTest, TheTimeIsLeftOutOfTheClocksAtMidnight) {
     EXPECT_EQ(view.text(PageText::LocalTime), "2026-03-15");
 }
 
-TEST_F(TimeSyncTest, ALateReplyIsComputedAgainstTheNewestRequest) {
+TEST_F(TimeSyncTest, OnlyTheAnswerToTheNewestRequestIsUsedAndOnlyOnce) {
     setClocksToTheExample();
     startRunning();
+    const NtpStamp first = originOf(socket.sent[0]);
     ticks(29); // the scheduled request goes out at T1 = 129.000
     ASSERT_EQ(socket.sent.size(), 2u);
-    EXPECT_EQ(sync.sentStamp(), (NtpStamp{129, 0}));
+    EXPECT_EQ(sync.sentStamp(), ntpNow({2026, 3, 14, 22, 0, 29, 0}));
     clock.advanceMs(3);
+
     // The answer to the first request (sent at 100.000) arrives only now.
-    socket.deliverFromServer(reply(101.600, 101.601));
-    // ((101.600 - 129.000) + (101.601 - 129.003)) / 2 = -27.401
-    EXPECT_EQ(view.text(PageText::ClockError), "  27.401");
+    socket.deliverFromServer(reply(first, 101.600, 101.601));
+    EXPECT_EQ(view.status(), "reply refused: late reply to an earlier request.");
+    socket.deliverFromServer(reply(NtpStamp{0xBAD, 0xF00D}, 130.600, 130.601));
+    EXPECT_EQ(view.status(), "reply refused: not an answer to our request.");
+    EXPECT_TRUE(view.text(PageText::ClockError).empty());
+    EXPECT_FALSE(sync.serverTime());
+
+    const auto newest = answer(130.600, 130.601);
+    socket.deliverFromServer(newest);
+    EXPECT_EQ(view.status(), "time received.");
+    EXPECT_EQ(view.text(PageText::ClockError), "  -1.599");
     EXPECT_EQ(view.text(PageText::RoundTripTime), "2");
+    const auto serverTime = sync.serverTime();
+
+    // The same datagram again: its request is answered already.
+    clock.advanceMs(500);
+    socket.deliverFromServer(newest);
+    EXPECT_EQ(view.status(), "reply refused: duplicate.");
+    EXPECT_EQ(sync.serverTime(), serverTime);
 }
 
 struct Stranger {
@@ -217,10 +274,10 @@ TEST_P(TimeSyncSenderTest, ADatagramFromAnotherSenderChangesNothing) {
     view.ticked = true;
     startRunning();
     const auto before = view.texts;
-    socket.deliver(reply(101.600, 101.601), GetParam().address, GetParam().port);
+    socket.deliver(answer(101.600, 101.601), GetParam().address, GetParam().port);
     EXPECT_EQ(view.texts, before);
     EXPECT_FALSE(sync.serverTime());
-    EXPECT_TRUE(clock.setCalls.empty());
+    EXPECT_TRUE(clock.steps.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Senders, TimeSyncSenderTest,
@@ -230,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(Senders, TimeSyncSenderTest,
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(TimeSyncTest, ADatagramBeforeAnyServerIsDropped) {
-    socket.deliver(reply(101.600, 101.601), "", 0);
+    socket.deliver(reply({1, 1}, 101.600, 101.601), "", 0);
     EXPECT_TRUE(view.statusHistory.empty());
     EXPECT_FALSE(sync.serverTime());
 }
@@ -240,23 +297,27 @@ TEST_F(TimeSyncTest, ARefusedReplyKeepsDisplaysAndClockAndSaysWhy) {
     view.ticked = true;
     startRunning();
     clock.advanceMs(3);
-    socket.deliverFromServer(reply(101.600, 101.601));
+    socket.deliverFromServer(answer(101.600, 101.601));
     const std::string error = view.text(PageText::ClockError);
     const std::string rtt = view.text(PageText::RoundTripTime);
     const auto serverTime = sync.serverTime();
-    const auto setCalls = clock.setCalls.size();
+    const auto steps = clock.steps.size();
 
-    socket.deliverFromServer(kissOfDeath("RATE"));
-    EXPECT_EQ(view.status(), "reply refused: kiss-o'-death RATE.");
-    socket.deliverFromServer(reply(101.600, 101.601, 0xE4));
+    sync.requestTime();
+    socket.deliverFromServer(kissOfDeath(originOf(socket.sent.back()), "INIT"));
+    EXPECT_EQ(view.status(), "reply refused: kiss-o'-death INIT.");
+    sync.requestTime();
+    socket.deliverFromServer(answer(101.600, 101.601, 0xE4));
     EXPECT_EQ(view.status(), "reply refused: server not synchronized.");
+    sync.requestTime();
     socket.deliverFromServer(std::vector<std::uint8_t>(20, 0x24));
     EXPECT_EQ(view.status(), "reply refused: 20 bytes.");
 
     EXPECT_EQ(view.text(PageText::ClockError), error);
     EXPECT_EQ(view.text(PageText::RoundTripTime), rtt);
     EXPECT_EQ(sync.serverTime(), serverTime);
-    EXPECT_EQ(clock.setCalls.size(), setCalls);
+    EXPECT_EQ(clock.steps.size(), steps);
+    EXPECT_EQ(sync.state(), SyncState::Running);
 }
 
 TEST_F(TimeSyncTest, SyncSetsTheClockUnticksAndRequestsAgain) {
@@ -264,18 +325,19 @@ TEST_F(TimeSyncTest, SyncSetsTheClockUnticksAndRequestsAgain) {
     view.ticked = true;
     startRunning();
     clock.advanceMs(3);
-    socket.deliverFromServer(reply(101.600, 101.601));
+    socket.deliverFromServer(answer(101.600, 101.601));
 
-    ASSERT_EQ(clock.setCalls.size(), 1u);
-    EXPECT_EQ(clock.setCalls[0], (CalendarTime{2026, 3, 15, 0, 0, 0, 602}));
+    // By the offset, +1.599 s, not to a local time.
+    EXPECT_EQ(clock.steps, std::vector<std::int64_t>{1599000});
     EXPECT_FALSE(view.ticked);
     EXPECT_EQ(socket.sent.size(), 2u);
     EXPECT_EQ(view.statusHistory.back(), "requesting time...");
     EXPECT_EQ(view.statusHistory[view.statusHistory.size() - 2], "clock corrected.");
 
     // With cbSync unticked the next reply only updates the displays.
-    socket.deliverFromServer(reply(101.600, 101.601));
-    EXPECT_EQ(clock.setCalls.size(), 1u);
+    socket.deliverFromServer(answer(101.600, 101.601));
+    EXPECT_EQ(view.status(), "time received.");
+    EXPECT_EQ(clock.steps.size(), 1u);
 }
 
 TEST_F(TimeSyncTest, ARefusedCorrectionSaysWhyKeepsSyncTickedAndSendsNothing) {
@@ -283,14 +345,15 @@ TEST_F(TimeSyncTest, ARefusedCorrectionSaysWhyKeepsSyncTickedAndSendsNothing) {
     view.ticked = true;
     clock.answer = {false, "Automatic time synchronization is enabled"};
     startRunning();
-    socket.deliverFromServer(reply(101.600, 101.601));
+    socket.deliverFromServer(answer(101.600, 101.601));
 
     EXPECT_EQ(view.status(), "clock not set: Automatic time synchronization is enabled");
     EXPECT_TRUE(view.ticked);
     EXPECT_EQ(socket.sent.size(), 1u);
     // The next reply tries again.
-    socket.deliverFromServer(reply(101.600, 101.601));
-    EXPECT_EQ(clock.setCalls.size(), 2u);
+    sync.requestTime();
+    socket.deliverFromServer(answer(101.600, 101.601));
+    EXPECT_EQ(clock.steps.size(), 2u);
 }
 
 TEST_F(TimeSyncTest, RepliesWhileTheClockPortIsBusyOnlyUpdateTheDisplays) {
@@ -298,9 +361,10 @@ TEST_F(TimeSyncTest, RepliesWhileTheClockPortIsBusyOnlyUpdateTheDisplays) {
     view.ticked = true;
     clock.answerAtOnce = false;
     startRunning();
-    socket.deliverFromServer(reply(101.600, 101.601));
-    socket.deliverFromServer(reply(102.100, 102.100));
-    EXPECT_EQ(clock.setCalls.size(), 1u);
+    socket.deliverFromServer(answer(101.600, 101.601));
+    sync.requestTime();
+    socket.deliverFromServer(answer(102.100, 102.100));
+    EXPECT_EQ(clock.steps.size(), 1u);
     EXPECT_TRUE(sync.isSettingClock());
     EXPECT_EQ(view.text(PageText::ClockError), "  -2.100");
 
@@ -322,8 +386,7 @@ TEST(TimeSyncLifetime, AnAnswerOfTheClockAfterThePageIsGoneIsIgnored) {
     view.ticked = true;
     view.selectServerEntry(kNist);
     sync->pageTick();
-    clock.utc = DateTimeValue::fromCalendar({1900, 1, 1, 0, 1, 40, 0});
-    socket.deliverFromServer(reply(101.6, 101.601));
+    socket.deliverFromServer(reply(originOf(socket.sent.back()), 101.6, 101.601));
     ASSERT_EQ(clock.pending.size(), 1u);
     sync.reset();
     view.sync = nullptr;
@@ -438,6 +501,107 @@ TEST_F(TimeSyncTest, AnErrorWhileRunningEndsTheSchedule) {
     view.selectServerEntry(kNist);
     ticks(1);
     EXPECT_EQ(socket.sent.size(), 2u);
+}
+
+TEST_F(TimeSyncTest, AfterASocketErrorNothingTheOldServerSendsIsRead) {
+    setClocksToTheExample();
+    view.ticked = true;
+    startRunning();
+    const int closes = socket.closes;
+    socket.failNow(10054);
+    EXPECT_EQ(socket.closes, closes + 1);
+
+    // The answer to the request in flight arrives after all.
+    clock.advanceMs(3);
+    socket.deliverFromServer(reply(originOf(socket.sent.back()), 101.600, 101.601));
+    EXPECT_EQ(view.status(), "error 10054");
+    EXPECT_TRUE(view.text(PageText::ClockError).empty());
+    EXPECT_FALSE(sync.serverTime());
+    EXPECT_TRUE(clock.steps.empty());
+}
+
+class TimeSyncDenialTest : public TimeSyncTest,
+                           public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(TimeSyncDenialTest, EndsTheScheduleUntilAServerIsChosenAgain) {
+    view.selectIntervalEntry(2); // "300"
+    startRunning();
+    const int closes = socket.closes;
+    socket.deliverFromServer(kissOfDeath(originOf(socket.sent.back()), GetParam()));
+
+    EXPECT_EQ(view.status(), std::string("kiss-o'-death ") + GetParam() +
+                                 ": time.nist.gov refuses to serve, please select another server");
+    EXPECT_EQ(sync.state(), SyncState::Idle);
+    EXPECT_EQ(view.serversIndex, -1);
+    EXPECT_EQ(view.interval, 2);
+    EXPECT_EQ(socket.closes, closes + 1);
+    ticks(400);
+    EXPECT_EQ(socket.sent.size(), 1u);
+
+    view.selectServerEntry(kNist);
+    ticks(1);
+    EXPECT_EQ(sync.state(), SyncState::Running);
+    EXPECT_EQ(socket.sent.size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(KissCodes, TimeSyncDenialTest, ::testing::Values("DENY", "RSTR"));
+
+TEST_F(TimeSyncTest, RateDoublesTheIntervalBeforeTheNextRequest) {
+    startRunning(); // the first request at once, 29 s to the next
+    socket.deliverFromServer(kissOfDeath(originOf(socket.sent.back()), "RATE"));
+    EXPECT_EQ(view.status(), "reply refused: kiss-o'-death RATE.");
+    EXPECT_EQ(sync.state(), SyncState::Running);
+    ticks(59);
+    EXPECT_EQ(socket.sent.size(), 1u);
+    EXPECT_EQ(view.status(), "1 secs. to next request...");
+    ticks(1);
+    ASSERT_EQ(socket.sent.size(), 2u);
+
+    // Again: 120 s. A good reply does not shorten it again.
+    socket.deliverFromServer(kissOfDeath(originOf(socket.sent.back()), "RATE"));
+    EXPECT_EQ(sync.secondsToNext(), 120);
+    ticks(119);
+    socket.deliverFromServer(answer(101.600, 101.601)); // answers nothing: refused
+    ticks(1);
+    ASSERT_EQ(socket.sent.size(), 3u);
+    socket.deliverFromServer(answer(101.600, 101.601));
+    EXPECT_EQ(view.status(), "time received.");
+    EXPECT_EQ(sync.secondsToNext(), 120);
+
+    // A server chosen again starts from the chosen interval.
+    view.selectServerEntry(kPtb);
+    ticks(1);
+    EXPECT_EQ(view.status(), "119 secs. to next request...");
+    ticks(119);
+    EXPECT_EQ(sync.secondsToNext(), 30);
+}
+
+TEST_F(TimeSyncTest, RateStretchesTheIntervalUpToNtpsLongest) {
+    view.selectIntervalEntry(4); // "30000"
+    startRunning();
+    for (int expected : {60000, 120000, 131072, 131072}) {
+        sync.requestTime();
+        socket.deliverFromServer(kissOfDeath(originOf(socket.sent.back()), "RATE"));
+        EXPECT_EQ(sync.secondsToNext(), expected);
+    }
+}
+
+// A local clock reset to 1970, 70 years behind a server after the 2036 wrap: more than half
+// an era, which only the placement of the server's stamps can tell from 66 years ahead.
+TEST_F(TimeSyncTest, AClockDecadesOffIsSteppedByTheWholeOffset) {
+    clock.utc = DateTimeValue::fromCalendar({1970, 1, 1, 0, 0, 0, 0});
+    clock.local = DateTimeValue::fromCalendar({1970, 1, 1, 1, 0, 0, 0});
+    view.ticked = true;
+    startRunning();
+    clock.advanceMs(3);
+    const double server = 4417977600.0 - kExampleStart; // 2040-01-01 00:00:00 UTC
+    socket.deliverFromServer(answer(server, server + 0.001));
+
+    EXPECT_EQ(view.text(PageText::ClockError), "-2208988799.999");
+    EXPECT_EQ(view.text(PageText::RoundTripTime), "2");
+    EXPECT_EQ(clock.steps, std::vector<std::int64_t>{2208988799999000});
+    ASSERT_TRUE(sync.serverTime());
+    EXPECT_EQ(sync.serverTime()->calendar(), (CalendarTime{2040, 1, 1, 1, 0, 0, 2}));
 }
 
 TEST_F(TimeSyncTest, ALostRequestLeavesTheScheduleGoing) {

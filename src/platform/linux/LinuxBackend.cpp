@@ -21,7 +21,7 @@ public:
         : m_power(QDBusConnection::systemBus(), QDBusConnection::sessionBus())
         , m_speech(SpeechdSpeechPort::defaultOptions())
         , m_clock(QDBusConnection::systemBus(), &TimedatedClock::processHoldsSysTime,
-                  TimedatedClock::systemRealtimeSetter()) {}
+                  TimedatedClock::systemRealtimeStepper()) {}
 
     PowerPort& power() override { return m_power; }
     SoundPort& sound() override { return m_sound; }

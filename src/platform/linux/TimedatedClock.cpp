@@ -48,10 +48,10 @@ QString reasonOf(const QDBusError& error) {
 } // namespace
 
 TimedatedClock::TimedatedClock(QDBusConnection systemBus, CapabilityCheck holdsSysTime,
-                               RealtimeSetter setRealtime)
+                               RealtimeStepper stepRealtime)
     : m_bus(std::move(systemBus))
     , m_holdsSysTime(std::move(holdsSysTime))
-    , m_setRealtime(std::move(setRealtime)) {}
+    , m_stepRealtime(std::move(stepRealtime)) {}
 
 TimedatedClock::~TimedatedClock() = default;
 
@@ -63,40 +63,29 @@ CalendarTime TimedatedClock::localNow() {
     return calendarOf(QDateTime::currentDateTime());
 }
 
-std::int64_t TimedatedClock::localToUtcMicroseconds(const CalendarTime& local) {
-    const QDateTime t(QDate(local.year, local.month, local.day),
-                      QTime(local.hour, local.minute, local.second, local.millisecond),
-                      Qt::LocalTime);
-    return t.toMSecsSinceEpoch() * 1000;
-}
-
-void TimedatedClock::setLocalTime(const CalendarTime& local, SetDone done) {
-    const std::int64_t usecUtc = localToUtcMicroseconds(local);
-    const std::int64_t startedMs = QDateTime::currentMSecsSinceEpoch();
-
+void TimedatedClock::stepClock(std::int64_t offsetUsec, SetDone done) {
     QDBusMessage call =
         QDBusMessage::createMethodCall(kService, kPath, kService, QStringLiteral("SetTime"));
-    call << static_cast<qlonglong>(usecUtc) << false << true;
+    call << static_cast<qlonglong>(offsetUsec) << true << true;
     call.setInteractiveAuthorizationAllowed(true);
 
     if (!m_bus.isConnected()) {
         const QDBusError error = m_bus.lastError();
-        QTimer::singleShot(0, &m_calls, [this, usecUtc, startedMs, error, done] {
+        QTimer::singleShot(0, &m_calls, [this, offsetUsec, error, done] {
             const QString why = error.isValid() ? reasonOf(error) : QStringLiteral("no system bus");
-            const std::int64_t late = (QDateTime::currentMSecsSinceEpoch() - startedMs) * 1000;
-            setItself(usecUtc + late, why, done);
+            stepItself(offsetUsec, why, done);
         });
         return;
     }
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, kSetTimeTimeoutMs), &m_calls);
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &m_calls,
-                     [this, watcher, usecUtc, startedMs, done] {
+                     [this, watcher, offsetUsec, done] {
                          watcher->deleteLater();
-                         finish(watcher->reply(), usecUtc, startedMs, done);
+                         finish(watcher->reply(), offsetUsec, done);
                      });
 }
 
-void TimedatedClock::finish(const QDBusMessage& reply, std::int64_t usecUtc, std::int64_t startedMs,
+void TimedatedClock::finish(const QDBusMessage& reply, std::int64_t offsetUsec,
                             const SetDone& done) {
     if (reply.type() != QDBusMessage::ErrorMessage) {
         done({true, {}});
@@ -107,17 +96,15 @@ void TimedatedClock::finish(const QDBusMessage& reply, std::int64_t usecUtc, std
         done({false, reasonOf(error).toStdString()});
         return;
     }
-    // The time the question took is added, so the clock gets the time meant now.
-    const std::int64_t late = (QDateTime::currentMSecsSinceEpoch() - startedMs) * 1000;
-    setItself(usecUtc + late, reasonOf(error), done);
+    stepItself(offsetUsec, reasonOf(error), done);
 }
 
-void TimedatedClock::setItself(std::int64_t usecUtc, const QString& why, const SetDone& done) {
-    if (!m_holdsSysTime || !m_holdsSysTime() || !m_setRealtime) {
+void TimedatedClock::stepItself(std::int64_t offsetUsec, const QString& why, const SetDone& done) {
+    if (!m_holdsSysTime || !m_holdsSysTime() || !m_stepRealtime) {
         done({false, ("systemd-timedated unavailable (" + why + ")").toStdString()});
         return;
     }
-    const int error = m_setRealtime(usecUtc);
+    const int error = m_stepRealtime(offsetUsec);
     if (error != 0) {
         done({false, std::string("clock_settime: ") + std::strerror(error)});
         return;
@@ -135,16 +122,28 @@ bool TimedatedClock::processHoldsSysTime() {
     return (data[CAP_SYS_TIME / 32].effective & (1U << (CAP_SYS_TIME % 32))) != 0;
 }
 
-TimedatedClock::RealtimeSetter TimedatedClock::systemRealtimeSetter() {
-    return [](std::int64_t usecUtc) {
-        timespec ts{};
-        ts.tv_sec = static_cast<time_t>(usecUtc / 1000000);
-        ts.tv_nsec = static_cast<long>((usecUtc % 1000000) * 1000);
-        if (ts.tv_nsec < 0) {
-            ts.tv_nsec += 1000000000L;
-            --ts.tv_sec;
-        }
-        return clock_settime(CLOCK_REALTIME, &ts) == 0 ? 0 : errno;
+timespec TimedatedClock::steppedBy(const timespec& time, std::int64_t offsetUsec) {
+    constexpr std::int64_t kNsPerSecond = 1000000000;
+    const std::int64_t ns = std::int64_t{time.tv_nsec} + (offsetUsec % 1000000) * 1000;
+    std::int64_t seconds = std::int64_t{time.tv_sec} + offsetUsec / 1000000 + ns / kNsPerSecond;
+    std::int64_t nsOfSecond = ns % kNsPerSecond;
+    if (nsOfSecond < 0) {
+        nsOfSecond += kNsPerSecond;
+        --seconds;
+    }
+    timespec stepped{};
+    stepped.tv_sec = static_cast<time_t>(seconds);
+    stepped.tv_nsec = static_cast<long>(nsOfSecond);
+    return stepped;
+}
+
+TimedatedClock::RealtimeStepper TimedatedClock::systemRealtimeStepper() {
+    return [](std::int64_t offsetUsec) {
+        timespec now{};
+        if (clock_gettime(CLOCK_REALTIME, &now) != 0)
+            return errno;
+        const timespec target = steppedBy(now, offsetUsec);
+        return clock_settime(CLOCK_REALTIME, &target) == 0 ? 0 : errno;
     };
 }
 

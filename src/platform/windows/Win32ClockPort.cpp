@@ -13,10 +13,6 @@ CalendarTime fromSystemTime(const SYSTEMTIME& time) {
             time.wMinute, time.wSecond, time.wMilliseconds};
 }
 
-WORD toWord(int value) {
-    return static_cast<WORD>(value);
-}
-
 } // namespace
 
 Win32ClockPort::Win32ClockPort(const Win32ClockApi& api)
@@ -34,17 +30,26 @@ CalendarTime Win32ClockPort::localNow() {
     return fromSystemTime(time);
 }
 
-void Win32ClockPort::setLocalTime(const CalendarTime& local, SetDone done) {
-    SYSTEMTIME time{};
-    time.wYear = toWord(local.year);
-    time.wMonth = toWord(local.month);
-    time.wDay = toWord(local.day);
-    time.wHour = toWord(local.hour);
-    time.wMinute = toWord(local.minute);
-    time.wSecond = toWord(local.second);
-    time.wMilliseconds = toWord(local.millisecond);
+void Win32ClockPort::stepClock(std::int64_t offsetMicroseconds, SetDone done) {
     SetResult result;
-    result.ok = m_api.setLocalTime(&time) != 0;
+    SYSTEMTIME now{};
+    m_api.getSystemTime(&now);
+    FILETIME nowTicks{};
+    SYSTEMTIME target{};
+    bool converted = SystemTimeToFileTime(&now, &nowTicks) != 0;
+    if (converted) {
+        ULARGE_INTEGER ticks{};
+        ticks.LowPart = nowTicks.dwLowDateTime;
+        ticks.HighPart = nowTicks.dwHighDateTime;
+        // 100 ns units; unsigned arithmetic wraps, so a negative offset subtracts.
+        ticks.QuadPart += static_cast<ULONGLONG>(offsetMicroseconds * 10);
+        FILETIME targetTicks{ticks.LowPart, ticks.HighPart};
+        converted = FileTimeToSystemTime(&targetTicks, &target) != 0;
+    }
+    if (converted) {
+        // The day of the week is left as the conversion gives it; the system ignores it.
+        result.ok = m_api.setSystemTime(&target) != 0;
+    }
     if (!result.ok)
         result.reason = win32ErrorText(GetLastError());
     if (done)

@@ -52,18 +52,18 @@ protected:
             m_clock = std::make_unique<TimedatedClock>(
                 bus ? *bus : m_bus.connect(QStringLiteral("clock-test")),
                 [this] { return holdsSysTime; },
-                [this](std::int64_t usec) {
-                    realtimeCalls.push_back(usec);
+                [this](std::int64_t offsetUsec) {
+                    realtimeSteps.push_back(offsetUsec);
                     return realtimeError;
                 });
         return *m_clock;
     }
 
-    // Sets the clock to `local` and waits for the answer; checks it did not come inside
-    // the call.
-    ClockPort::SetResult set(const CalendarTime& local) {
+    // Steps the clock by `offsetUsec` and waits for the answer; checks it did not come
+    // inside the call.
+    ClockPort::SetResult step(std::int64_t offsetUsec) {
         std::optional<ClockPort::SetResult> result;
-        clock().setLocalTime(local, [&](const ClockPort::SetResult& r) { result = r; });
+        clock().stepClock(offsetUsec, [&](const ClockPort::SetResult& r) { result = r; });
         EXPECT_FALSE(result) << "answered inside the call";
         EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, kWaitMs));
         return result.value_or(ClockPort::SetResult{false, "no answer"});
@@ -83,7 +83,7 @@ protected:
 
     bool holdsSysTime = false;
     int realtimeError = 0;
-    std::vector<std::int64_t> realtimeCalls;
+    std::vector<std::int64_t> realtimeSteps;
 
 private:
     PrivateBus m_bus;
@@ -91,31 +91,24 @@ private:
     std::unique_ptr<TimedatedClock> m_clock;
 };
 
-// In Europe/Berlin 12:00 local in July is 10:00 UTC.
-const CalendarTime kSummerNoon{2026, 7, 1, 12, 0, 0, 250};
-constexpr std::int64_t kSummerNoonUtcUsec = 1782900000250000; // 2026-07-01 10:00:00.250 UTC
+// +1.599 s, -1.5 s, and 70 years for a clock reset to 1970.
+constexpr std::int64_t kOffsets[] = {1599000, -1500000, 2208988799999000};
 
-TEST_F(TimedatedClockTest, ConvertsTheLocalTimeToUtc) {
-    if (!QFile::exists(QStringLiteral("/usr/share/zoneinfo/Europe/Berlin")))
-        GTEST_SKIP() << "no time zone data (package tzdata)";
-    qputenv("TZ", "Europe/Berlin");
-    tzset();
-    EXPECT_EQ(TimedatedClock::localToUtcMicroseconds(kSummerNoon), kSummerNoonUtcUsec);
-    EXPECT_EQ(TimedatedClock::localToUtcMicroseconds({2026, 1, 15, 12, 0, 0, 0}),
-              1768474800000000); // 11:00 UTC in winter
-}
-
-TEST_F(TimedatedClockTest, AsksTimedatedForTheAbsoluteUtcTimeInteractively) {
+TEST_F(TimedatedClockTest, AsksTimedatedToAddTheOffsetInteractively) {
     ASSERT_TRUE(startTimedated());
     holdsSysTime = true;
-    const auto result = set(kSummerNoon);
-    EXPECT_TRUE(result.ok) << result.reason;
+    for (std::int64_t offset : kOffsets) {
+        const auto result = step(offset);
+        EXPECT_TRUE(result.ok) << result.reason;
+    }
     const auto calls = setTimeCalls();
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0][0].toInteger(), TimedatedClock::localToUtcMicroseconds(kSummerNoon));
-    EXPECT_EQ(calls[0][1].toBool(), false) << "relative";
-    EXPECT_EQ(calls[0][2].toBool(), true) << "interactive";
-    EXPECT_TRUE(realtimeCalls.empty()) << "timedated answered: no clock_settime";
+    ASSERT_EQ(calls.size(), std::size(kOffsets));
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        EXPECT_EQ(calls[i][0].toInteger(), kOffsets[i]);
+        EXPECT_EQ(calls[i][1].toBool(), true) << "relative";
+        EXPECT_EQ(calls[i][2].toBool(), true) << "interactive";
+    }
+    EXPECT_TRUE(realtimeSteps.empty()) << "timedated answered: no clock_settime";
 }
 
 struct Refusal {
@@ -133,11 +126,11 @@ class TimedatedRefusalTest : public TimedatedClockTest,
 TEST_P(TimedatedRefusalTest, ReportsTimedatedsReasonAndNeverSetsTheClockItself) {
     ASSERT_TRUE(startTimedated(GetParam().options));
     holdsSysTime = true;
-    const auto result = set(kSummerNoon);
+    const auto result = step(kOffsets[0]);
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.reason, GetParam().reason);
     EXPECT_EQ(setTimeCalls().size(), 1u);
-    EXPECT_TRUE(realtimeCalls.empty());
+    EXPECT_TRUE(realtimeSteps.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -158,24 +151,31 @@ INSTANTIATE_TEST_SUITE_P(
                 "Permission denied"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
-TEST_F(TimedatedClockTest, WithoutTimedatedItSetsTheClockItselfWhenItHoldsTheRight) {
+TEST_F(TimedatedClockTest, WithoutTimedatedItStepsTheClockItselfWhenItHoldsTheRight) {
     holdsSysTime = true;
-    const std::int64_t before = QDateTime::currentMSecsSinceEpoch();
-    const auto result = set(kSummerNoon);
-    const std::int64_t after = QDateTime::currentMSecsSinceEpoch();
+    const auto result = step(kOffsets[1]);
     EXPECT_TRUE(result.ok) << result.reason;
-    ASSERT_EQ(realtimeCalls.size(), 1u);
-    // The target plus the time the question took.
-    const std::int64_t target = TimedatedClock::localToUtcMicroseconds(kSummerNoon);
-    EXPECT_GE(realtimeCalls[0], target);
-    EXPECT_LE(realtimeCalls[0], target + (after - before + 1) * 1000);
+    EXPECT_EQ(realtimeSteps, std::vector<std::int64_t>{kOffsets[1]});
+}
+
+TEST(TimedatedClockStep, CarriesTheNanosecondsIntoTheSeconds) {
+    const auto stepped = [](time_t seconds, long ns, std::int64_t offsetUsec) {
+        const timespec t = TimedatedClock::steppedBy({seconds, ns}, offsetUsec);
+        return std::pair<std::int64_t, long>{t.tv_sec, t.tv_nsec};
+    };
+    using Result = std::pair<std::int64_t, long>;
+    EXPECT_EQ(stepped(100, 900000000, 200000), (Result{101, 100000000}));
+    EXPECT_EQ(stepped(100, 100000000, -200000), (Result{99, 900000000}));
+    EXPECT_EQ(stepped(100, 0, -1500000), (Result{98, 500000000}));
+    EXPECT_EQ(stepped(100, 999999999, 1), (Result{101, 999}));
+    EXPECT_EQ(stepped(0, 0, 2208988799999000), (Result{2208988799, 999000000}));
 }
 
 TEST_F(TimedatedClockTest, WithoutTimedatedOrTheRightItRefuses) {
-    const auto result = set(kSummerNoon);
+    const auto result = step(kOffsets[0]);
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.reason.rfind("systemd-timedated unavailable (", 0), 0u) << result.reason;
-    EXPECT_TRUE(realtimeCalls.empty());
+    EXPECT_TRUE(realtimeSteps.empty());
 }
 
 TEST_F(TimedatedClockTest, WithoutASystemBusItFallsBackToo) {
@@ -183,10 +183,10 @@ TEST_F(TimedatedClockTest, WithoutASystemBusItFallsBackToo) {
     clock(QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"),
                                         QStringLiteral("clock-test")));
     realtimeError = EPERM;
-    const auto result = set(kSummerNoon);
+    const auto result = step(kOffsets[0]);
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.reason, "clock_settime: Operation not permitted");
-    EXPECT_EQ(realtimeCalls.size(), 1u);
+    EXPECT_EQ(realtimeSteps.size(), 1u);
 }
 
 TEST_F(TimedatedClockTest, ReadsTheClocks) {

@@ -19,9 +19,10 @@
 #include <random>
 
 // Thousands of hostile datagrams at the System time page's real socket: malformed or
-// refusable ones from the server's own address and port, and anything at all, valid replies
-// included, from other addresses and ports. Nothing may crash and nothing may be applied.
-// A loopback-only namespace lets the test itself be the server on 127.0.0.1:123.
+// refusable ones from the server's own address and port (forged, duplicated, or answering the
+// page's request but refusable), and anything at all, valid replies included, from other
+// addresses and ports. Nothing may crash and nothing may be applied. A loopback-only
+// namespace lets the test itself be the server on 127.0.0.1:123.
 
 namespace kelvane {
 namespace {
@@ -75,11 +76,11 @@ class RecordingClock final : public ClockPort {
 public:
     CalendarTime utcNow() override { return of(QDateTime::currentDateTimeUtc()); }
     CalendarTime localNow() override { return of(QDateTime::currentDateTime()); }
-    void setLocalTime(const CalendarTime& local, SetDone done) override {
-        sets.push_back(local);
+    void stepClock(std::int64_t offsetMicroseconds, SetDone done) override {
+        steps.push_back(offsetMicroseconds);
         done({true, {}});
     }
-    std::vector<CalendarTime> sets;
+    std::vector<std::int64_t> steps;
 
 private:
     static CalendarTime of(const QDateTime& t) {
@@ -88,10 +89,12 @@ private:
     }
 };
 
-QByteArray goodReply() {
+// A good reply to the request that carried `origin` (bytes 40..47 of the request).
+QByteArray goodReply(const QByteArray& origin = QByteArray(8, '\0')) {
     QByteArray r(48, '\0');
     r[0] = 0x24;
     r[1] = 2;
+    r.replace(24, 8, origin);
     const quint64 now = static_cast<quint64>(QDateTime::currentSecsSinceEpoch()) + 2208988800u;
     for (int at : {32, 40})
         for (int i = 0; i < 4; ++i)
@@ -99,8 +102,9 @@ QByteArray goodReply() {
     return r;
 }
 
-// Random bytes spoiled in one of the ways a reply must be refused for.
-QByteArray refusableDatagram(std::mt19937& random) {
+// Random bytes spoiled in one of the ways a reply must be refused for. Those refused only by
+// the later checks echo `origin`, the random value of the page's request.
+QByteArray refusableDatagram(std::mt19937& random, const QByteArray& origin) {
     std::uniform_int_distribution<int> byte(0, 255);
     QByteArray d(48 + std::uniform_int_distribution<int>(0, 40)(random), '\0');
     for (char& c : d)
@@ -109,7 +113,10 @@ QByteArray refusableDatagram(std::mt19937& random) {
         d[0] = static_cast<char>((leap << 6) | (version << 3) | mode);
     };
     const int leap = std::uniform_int_distribution<int>(0, 2)(random);
-    switch (std::uniform_int_distribution<int>(0, 6)(random)) {
+    const int kind = std::uniform_int_distribution<int>(0, 7)(random);
+    if (kind >= 3 && kind <= 6)
+        d.replace(24, 8, origin);
+    switch (kind) {
     case 0: // F1 short
         d.truncate(std::uniform_int_distribution<int>(0, 47)(random));
         break;
@@ -119,9 +126,10 @@ QByteArray refusableDatagram(std::mt19937& random) {
     case 2: // F3 mode
         first(leap, 4, std::vector<int>{0, 1, 2, 3, 5, 6, 7}[random() % 7]);
         break;
-    case 3: // 6a kiss-o'-death
+    case 3: // 6a kiss-o'-death, but none that would end the schedule
         first(leap, 4, 4);
         d[1] = 0;
+        d.replace(12, 4, random() % 2 == 0 ? "RATE" : "INIT");
         break;
     case 4: // 6b leap 3
         first(3, 4, 4);
@@ -130,10 +138,13 @@ QByteArray refusableDatagram(std::mt19937& random) {
         first(leap, 4, 4);
         d[1] = static_cast<char>(std::uniform_int_distribution<int>(16, 255)(random));
         break;
-    default: // 3 zero transmit time
+    case 6: // 3 zero receive or transmit time
         first(leap, 4, 4);
         d[1] = 3;
-        std::fill(d.begin() + 40, d.begin() + 48, '\0');
+        std::fill(d.begin() + (random() % 2 == 0 ? 32 : 40), d.begin() + 48, '\0');
+        break;
+    default: // 2 a good reply with another origin
+        d = goodReply(d.mid(24, 8));
         break;
     }
     return d;
@@ -159,11 +170,18 @@ TEST(HostileDatagramTest, NothingIsAppliedAndTheExchangeStillWorks) {
     page.syncPageEntered();
     page.findChild<QComboBox*>(QStringLiteral("cbServers"))->setCurrentIndex(kNist);
 
-    ASSERT_TRUE(waitUntil([&] { return server.hasPendingDatagrams(); }));
     QHostAddress client;
     quint16 clientPort = 0;
-    QByteArray request(100, '\0');
-    ASSERT_EQ(server.readDatagram(request.data(), request.size(), &client, &clientPort), 48);
+    // The random value of the page's next request.
+    const auto nextOrigin = [&]() -> QByteArray {
+        if (!waitUntil([&] { return server.hasPendingDatagrams(); }))
+            return {};
+        QByteArray request(100, '\0');
+        if (server.readDatagram(request.data(), request.size(), &client, &clientPort) != 48)
+            return {};
+        return request.mid(40, 8);
+    };
+    ASSERT_FALSE(nextOrigin().isEmpty());
 
     // Strangers: anything at all, valid replies too, from other addresses and ports. The
     // connected socket never even sees them.
@@ -184,27 +202,35 @@ TEST(HostileDatagramTest, NothingIsAppliedAndTheExchangeStillWorks) {
     }
 
     // From the server's own address and port: thousands that must be refused, in batches the
-    // page reads before the next, so none is lost in a full receive buffer.
+    // page reads before the next, so none is lost in a full receive buffer. Each batch follows
+    // a request of its own.
     constexpr int kBatches = 60;
     constexpr int kBatch = 50;
     for (int b = 0; b < kBatches; ++b) {
+        page.timeSync().requestTime();
+        const QByteArray origin = nextOrigin();
+        ASSERT_FALSE(origin.isEmpty());
         for (int i = 0; i < kBatch; ++i)
-            server.writeDatagram(refusableDatagram(random), client, clientPort);
+            server.writeDatagram(refusableDatagram(random, origin), client, clientPort);
         ASSERT_TRUE(waitUntil([&] { return socket.read >= (b + 1) * kBatch; }))
             << "read " << socket.read;
     }
     waitUntil([] { return false; }, 200);
 
     EXPECT_EQ(socket.read, kBatches * kBatch) << "strangers' datagrams reached the page";
-    EXPECT_TRUE(clock.sets.empty());
+    EXPECT_TRUE(clock.steps.empty());
     EXPECT_TRUE(page.findChild<QLineEdit*>(QStringLiteral("edtError"))->text().isEmpty());
     EXPECT_TRUE(page.findChild<QLineEdit*>(QStringLiteral("edtRTT"))->text().isEmpty());
     EXPECT_FALSE(page.timeSync().serverTime());
 
-    // The server's real answer still goes through, and sets the clock once.
-    server.writeDatagram(goodReply(), client, clientPort);
-    ASSERT_TRUE(waitUntil([&] { return !clock.sets.empty(); }));
-    EXPECT_EQ(clock.sets.size(), 1u);
+    // The server's real answer to a request still goes through, and steps the clock once.
+    page.timeSync().requestTime();
+    const QByteArray origin = nextOrigin();
+    server.writeDatagram(goodReply(origin), client, clientPort);
+    server.writeDatagram(goodReply(origin), client, clientPort);
+    ASSERT_TRUE(waitUntil([&] { return !clock.steps.empty(); }));
+    waitUntil([] { return false; }, 200);
+    EXPECT_EQ(clock.steps.size(), 1u);
     EXPECT_FALSE(page.findChild<QLineEdit*>(QStringLiteral("edtError"))->text().isEmpty());
 }
 

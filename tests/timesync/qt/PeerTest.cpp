@@ -22,6 +22,7 @@
 #include <QSysInfo>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -143,17 +144,16 @@ TEST_P(ChronyShiftTest, ThePageShowsTheServersShift) {
     ASSERT_TRUE(waitUntil([this] { return !text("edtError").isEmpty(); }))
         << text("stStatus").toStdString();
 
-    // Local clock minus server clock, known to within half the round trip (a loaded machine
-    // lengthens it) and the display's millisecond.
+    // Local clock minus server clock: off by no more than half the round trip, plus the
+    // millisecond of the local stamps and of the display (bench/timesync-accuracy measures how
+    // close it gets).
     const QString error = text("edtError");
     EXPECT_EQ(error.size() >= 8, true) << error.toStdString();
     bool isNumber = false;
-    const int roundTripMs = text("edtRTT").toInt(&isNumber);
-    ASSERT_TRUE(isNumber && roundTripMs >= 0 && roundTripMs < 1000)
-        << "a round trip on loopback: " << text("edtRTT").toStdString();
-    EXPECT_NEAR(error.trimmed().toDouble(), -GetParam().seconds,
-                roundTripMs / 2000.0 + 0.001 + 1e-9)
-        << error.toStdString() << " with a round trip of " << roundTripMs << " ms";
+    const int rttMs = text("edtRTT").toInt(&isNumber);
+    ASSERT_TRUE(isNumber && rttMs >= 0 && rttMs < 1000) << text("edtRTT").toStdString();
+    EXPECT_NEAR(error.trimmed().toDouble(), -GetParam().seconds, rttMs / 2000.0 + 0.0025)
+        << error.toStdString() << ", round trip " << rttMs << " ms";
 
     // The server clock runs on; the schedule counts down.
     ASSERT_TRUE(waitForStatus(QStringLiteral("28 secs. to next request...")));
@@ -183,18 +183,106 @@ TEST_F(PeerTest, SyncSetsTheClockThroughTimedatedAndAsksAgain) {
     ASSERT_TRUE(waitUntil([this] { return !syncBox()->isChecked(); }))
         << text("stStatus").toStdString();
 
+    // Stepped forward by the measured offset.
     const auto calls = setTimeCalls();
     ASSERT_EQ(calls.size(), 1u);
     const QJsonArray args = calls[0][QStringLiteral("args")].toArray();
-    const double setTo = static_cast<double>(args[0].toInteger()) / 1e6;
-    const double askedAt = calls[0][QStringLiteral("time")].toDouble();
-    EXPECT_NEAR(setTo - askedAt, 1.5, 0.05);
+    EXPECT_NEAR(static_cast<double>(args[0].toInteger()) / 1e6, 1.5, 0.05);
+    EXPECT_TRUE(args[1].toBool()) << "relative";
+    EXPECT_TRUE(args[2].toBool()) << "interactive";
     EXPECT_TRUE(m_realtimeCalls.empty()) << "timedated answered";
     // The follow-up request was answered too: the page shows a fresh exchange.
     ASSERT_TRUE(waitUntil([this] {
         return text("stStatus") == "time received." || text("stStatus").endsWith("next request...");
     }));
 }
+
+// The night summer time ends in Berlin, 2026-10-25: 02:00 to 03:00 local comes twice, from
+// 00:00 to 01:00 UTC (CEST) and from 01:00 to 02:00 UTC (CET). Each case runs this test
+// program again with its clock moved there by libfaketime (timers untouched) under
+// TZ=Europe/Berlin, and chrony moved there too, 1.5 s ahead. In either pass of the hour the
+// clock must be stepped by +1.5 s.
+struct Night {
+    const char* name;
+    const char* utc;
+    // The local hour of the page's server clock after the reply, or -1: across the change
+    // the display adds the offset to the local time as it stands.
+    int localHour;
+};
+void PrintTo(const Night& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const char* const kFakeTime = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
+
+class SummerTimeNightTest : public PeerTest, public ::testing::WithParamInterface<Night> {
+protected:
+    // In the program run again: the offset libfaketime moves this program's clock by.
+    static double fakedOffset() { return qEnvironmentVariable("FAKETIME").chopped(1).toDouble(); }
+};
+
+TEST_P(SummerTimeNightTest, SyncStepsTheClockByTheOffsetInEitherPassOfTheRepeatedHour) {
+    const QDateTime target =
+        QDateTime::fromString(QString::fromLatin1(GetParam().utc), Qt::ISODate);
+    ASSERT_TRUE(target.isValid());
+    if (qEnvironmentVariable("KELVANE_FAKED_NIGHT") != QLatin1String(GetParam().name)) {
+        if (!QFile::exists(QString::fromLatin1(kFakeTime)))
+            GTEST_SKIP() << kFakeTime << " is missing (package libfaketime)";
+        if (!QFile::exists(QStringLiteral("/usr/share/zoneinfo/Europe/Berlin")))
+            GTEST_SKIP() << "no time zone data (package tzdata)";
+        const double offset = QDateTime::currentDateTimeUtc().msecsTo(target) / 1000.0;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LD_PRELOAD"), QString::fromLatin1(kFakeTime));
+        env.insert(QStringLiteral("FAKETIME"), QString::number(offset, 'f', 3) + 's');
+        env.insert(QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), QStringLiteral("1"));
+        env.insert(QStringLiteral("TZ"), QStringLiteral("Europe/Berlin"));
+        env.insert(QStringLiteral("KELVANE_FAKED_NIGHT"), QString::fromLatin1(GetParam().name));
+        // In the sanitizer build: libfaketime is preloaded ahead of the AddressSanitizer
+        // runtime, which is harmless here.
+        env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) +
+                                                       QStringLiteral(":verify_asan_link_order=0"));
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        QProcess child;
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=%1.%2")
+                         .arg(QString::fromLatin1(info->test_suite_name()),
+                              QString::fromLatin1(info->name()))});
+        ASSERT_TRUE(child.waitForFinished(45000)) << "the program run again did not finish";
+        const QString output = QString::fromLocal8Bit(child.readAll());
+        EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+        EXPECT_TRUE(output.contains(QLatin1String("[  PASSED  ] 1 test"))) << output.toStdString();
+        return;
+    }
+
+    // Run again, in the night.
+    ASSERT_LT(std::abs(QDateTime::currentDateTimeUtc().secsTo(target)), 5);
+    ChronyPeer chrony(QString::number(fakedOffset() + 1.5, 'f', 3) + 's');
+    SKIP_WITHOUT(chrony);
+    page();
+    syncBox()->setChecked(true);
+    chooseServer();
+    ASSERT_TRUE(waitUntil([this] { return !syncBox()->isChecked(); }))
+        << text("stStatus").toStdString();
+
+    // The page's server clock is the local time, in the repeated hour.
+    ASSERT_TRUE(page().timeSync().serverTime());
+    if (GetParam().localHour >= 0) {
+        EXPECT_EQ(page().timeSync().serverTime()->calendar().hour, GetParam().localHour);
+    }
+    const auto calls = setTimeCalls();
+    ASSERT_EQ(calls.size(), 1u);
+    const QJsonArray args = calls[0][QStringLiteral("args")].toArray();
+    EXPECT_NEAR(static_cast<double>(args[0].toInteger()) / 1e6, 1.5, 0.05);
+    EXPECT_TRUE(args[1].toBool()) << "relative";
+}
+
+INSTANTIATE_TEST_SUITE_P(FallBackNight, SummerTimeNightTest,
+                         ::testing::Values(Night{"FirstPassSummerTime", "2026-10-25T00:30:00Z", 2},
+                                           Night{"SecondPassWinterTime", "2026-10-25T01:30:00Z", 2},
+                                           Night{"AcrossTheChange", "2026-10-25T00:59:58Z", -1}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(PeerTest, ARefusalOfTimedatedIsShownAndSyncStaysTicked) {
     ChronyPeer chrony(QStringLiteral("+1.5s"));
@@ -257,6 +345,101 @@ INSTANTIATE_TEST_SUITE_P(
                       Refused{"ChronyUnsynchronised", Refused::ChronyUnsynchronised,
                               "reply refused: server not synchronized."}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// The originate check against real servers, with a relay on the path: only the server's answer
+// to the page's own request is used, and only once. The relay stands at 127.0.0.3, where the
+// namespace's hosts file points "ptbtime1.ptb.de" (a name no other case looks up, so no
+// cached answer of the lookup points elsewhere).
+constexpr int kRelayedEntry = 12;
+
+class RelayedPeerTest : public PeerTest {
+protected:
+    void SetUp() override {
+        PeerTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_TRUE(setHosts(QStringLiteral("127.0.0.1 localhost\n127.0.0.1 time.nist.gov\n"
+                                            "127.0.0.3 ptbtime1.ptb.de\n192.0.2.10 %1\n")
+                                 .arg(QSysInfo::machineHostName())));
+        ASSERT_TRUE(relay.listen(QHostAddress(QStringLiteral("127.0.0.3"))));
+    }
+    // The number in "NN secs. to next request...", or -1.
+    int secondsShown() {
+        const QString status = text("stStatus");
+        if (!status.endsWith(QLatin1String(" secs. to next request...")))
+            return -1;
+        return status.section(QLatin1Char(' '), 0, 0).toInt();
+    }
+
+    TimeRelay relay;
+};
+
+TEST_F(RelayedPeerTest, ChronysAnswerIsUsedOnceAndItsAnswerToAnotherClientNever) {
+    ChronyPeer chrony(QStringLiteral("+1.5s"));
+    SKIP_WITHOUT(chrony);
+    page();
+    chooseServer(kRelayedEntry);
+    ASSERT_TRUE(waitUntil([this] { return !text("edtError").isEmpty(); }))
+        << text("stStatus").toStdString();
+    ASSERT_EQ(relay.replies().size(), 1u);
+    EXPECT_EQ(relay.replies()[0].mid(24, 8), relay.requests()[0].mid(40, 8))
+        << "chrony echoes the random transmit stamp";
+
+    // From now on a reply that is used steps the clock.
+    syncBox()->setChecked(true);
+    relay.sendToClient(relay.replies()[0]);
+    ASSERT_TRUE(waitForStatus(QStringLiteral("reply refused: duplicate.")));
+
+    // Chrony's genuine answer to another client, while the page's own request is in flight.
+    const QByteArray foreign = askServer();
+    ASSERT_EQ(foreign.size(), 48);
+    relay.setHoldingReplies(true);
+    page().timeSync().requestTime();
+    ASSERT_TRUE(waitUntil([this] { return relay.heldReplies() == 1; }));
+    relay.sendToClient(foreign);
+    ASSERT_TRUE(waitForStatus(QStringLiteral("reply refused: not an answer to our request.")));
+    EXPECT_TRUE(setTimeCalls().empty());
+    EXPECT_TRUE(syncBox()->isChecked());
+
+    relay.release();
+    ASSERT_TRUE(waitUntil([this] { return !syncBox()->isChecked(); }))
+        << text("stStatus").toStdString();
+    const auto calls = setTimeCalls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_NEAR(static_cast<double>(calls[0][QStringLiteral("args")].toArray()[0].toInteger()) /
+                    1e6,
+                1.5, 0.05);
+}
+
+TEST_F(RelayedPeerTest, OnlyNtpsecsKissOfDeathForThePagesRequestSlowsItDown) {
+    NtpsecPeer ntpsec;
+    SKIP_WITHOUT(ntpsec);
+    page();
+    relay.setHoldingReplies(true);
+    QByteArray foreign;
+    chooseServer(kRelayedEntry, [&] {
+        // Over ntpsec's limit for 127.0.0.1, where the relay asks from too.
+        for (int i = 0; i < 25; ++i)
+            foreign = askServer(200);
+    });
+    ASSERT_EQ(foreign.mid(12, 4), "RATE") << ntpsec.log().toStdString();
+    ASSERT_TRUE(waitUntil([this] { return relay.heldReplies() == 1; }));
+    ASSERT_TRUE(waitUntil([this] { return secondsShown() == 29; }))
+        << text("stStatus").toStdString();
+
+    // ntpsec's Kiss-o'-Death to another client: refused, the schedule goes on.
+    relay.sendToClient(foreign);
+    ASSERT_TRUE(waitForStatus(QStringLiteral("reply refused: not an answer to our request.")));
+    ASSERT_TRUE(waitUntil([this] { return secondsShown() > 0; }));
+    EXPECT_LT(secondsShown(), 29);
+
+    // Its answer to the page's request: the next request waits twice the interval.
+    relay.release();
+    ASSERT_TRUE(waitForStatus(QStringLiteral("reply refused: kiss-o'-death RATE.")))
+        << text("stStatus").toStdString();
+    ASSERT_TRUE(waitUntil([this] { return secondsShown() > 0; }));
+    EXPECT_EQ(secondsShown(), 59);
+}
 
 TEST_F(PeerTest, NoServerOnThePortEndsTheScheduleWithErrorConnectionReset) {
     page();

@@ -3,6 +3,7 @@
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QUdpSocket>
@@ -42,6 +43,9 @@ QByteArray askServer(int timeoutMs) {
         return {};
     QByteArray request(48, '\0');
     request[0] = 0x23;
+    const quint64 origin = QRandomGenerator::global()->generate64();
+    for (int i = 0; i < 8; ++i)
+        request[40 + i] = static_cast<char>(origin >> (56 - 8 * i));
     socket.writeDatagram(request, QHostAddress::LocalHost, 123);
     if (!socket.waitForReadyRead(timeoutMs) || !socket.hasPendingDatagrams())
         return {};
@@ -53,6 +57,50 @@ QByteArray askServer(int timeoutMs) {
 void floodServer(int count) {
     for (int i = 0; i < count; ++i)
         askServer(200);
+}
+
+TimeRelay::TimeRelay()
+    : m_front(std::make_unique<QUdpSocket>())
+    , m_back(std::make_unique<QUdpSocket>()) {
+    QObject::connect(m_front.get(), &QUdpSocket::readyRead, [this] { fromClient(); });
+    QObject::connect(m_back.get(), &QUdpSocket::readyRead, [this] { fromServer(); });
+}
+
+TimeRelay::~TimeRelay() = default;
+
+bool TimeRelay::listen(const QHostAddress& address) {
+    return m_front->bind(address, 123) && m_back->bind(QHostAddress::LocalHost, 0);
+}
+
+void TimeRelay::fromClient() {
+    while (m_front->hasPendingDatagrams()) {
+        QByteArray datagram(static_cast<int>(m_front->pendingDatagramSize()), '\0');
+        m_front->readDatagram(datagram.data(), datagram.size(), &m_client, &m_clientPort);
+        m_requests.push_back(datagram);
+        m_back->writeDatagram(datagram, QHostAddress::LocalHost, 123);
+    }
+}
+
+void TimeRelay::fromServer() {
+    while (m_back->hasPendingDatagrams()) {
+        QByteArray datagram(static_cast<int>(m_back->pendingDatagramSize()), '\0');
+        m_back->readDatagram(datagram.data(), datagram.size());
+        m_replies.push_back(datagram);
+        if (m_holding)
+            m_held.push_back(datagram);
+        else
+            sendToClient(datagram);
+    }
+}
+
+void TimeRelay::release() {
+    for (const QByteArray& datagram : m_held)
+        sendToClient(datagram);
+    m_held.clear();
+}
+
+void TimeRelay::sendToClient(const QByteArray& datagram) {
+    m_front->writeDatagram(datagram, m_client, m_clientPort);
 }
 
 TimePeer::~TimePeer() {

@@ -1,11 +1,16 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHostAddress>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
+#include <memory>
+#include <vector>
+
+class QUdpSocket;
 
 namespace kelvane::testing {
 
@@ -67,7 +72,44 @@ bool waitInEventLoop(const std::function<bool()>& done, int timeoutMs = 8000);
 // make a rate-limiting server answer this address with Kiss-o'-Death.
 void floodServer(int count);
 
-// One request to 127.0.0.1:123; the reply, or empty after `timeoutMs`.
+// One request to 127.0.0.1:123 with a random transmit stamp; the reply, or empty after
+// `timeoutMs`.
 QByteArray askServer(int timeoutMs = 1000);
+
+// A man in the middle on `address`:123 between a client and the server on 127.0.0.1:123, for
+// a server name pointed at `address`: it passes requests on (from 127.0.0.1) and the server's
+// replies back, keeps every reply, can hold replies back, and can send the client anything
+// from `address`:123, as an attacker on the path could.
+class TimeRelay final {
+public:
+    TimeRelay();
+    ~TimeRelay();
+    TimeRelay(const TimeRelay&) = delete;
+    TimeRelay& operator=(const TimeRelay&) = delete;
+
+    bool listen(const QHostAddress& address);
+    // Held replies wait for release().
+    void setHoldingReplies(bool hold) { m_holding = hold; }
+    void release();
+    void sendToClient(const QByteArray& datagram);
+
+    const std::vector<QByteArray>& requests() const { return m_requests; }
+    // Every reply of the server, passed on or held.
+    const std::vector<QByteArray>& replies() const { return m_replies; }
+    std::size_t heldReplies() const { return m_held.size(); }
+
+private:
+    void fromClient();
+    void fromServer();
+
+    std::unique_ptr<QUdpSocket> m_front;
+    std::unique_ptr<QUdpSocket> m_back;
+    QHostAddress m_client;
+    quint16 m_clientPort = 0;
+    bool m_holding = false;
+    std::vector<QByteArray> m_requests;
+    std::vector<QByteArray> m_replies;
+    std::vector<QByteArray> m_held;
+};
 
 } // namespace kelvane::testing
