@@ -30,6 +30,9 @@ constexpr double kNoGap = 0.005;
 // the whole second the tests listen after the stop.
 constexpr double kAfterStop = 0.35;
 constexpr double kListenAfterStop = 1.0;
+// How much longer than its file a sound may sound: a loaded machine can hold the audio thread
+// for a few milliseconds now and then. A cut-off end shows as a shorter sound.
+constexpr double kStall = 0.05;
 
 class QtSoundPortTest : public ::testing::Test {
 protected:
@@ -88,7 +91,8 @@ TEST_F(QtSoundPortTest, OnceIsHeardWholeToItsLastSample) {
 
     const auto sound = heard();
     ASSERT_THAT(sound.segments, SizeIs(1)) << "a 500 ms tone in one piece";
-    EXPECT_THAT(sound.span, DoubleNear(0.5, 0.01)) << "QSoundEffect left out the last ~100 ms";
+    EXPECT_THAT(sound.span, Ge(0.49)) << "QSoundEffect left out the last ~100 ms";
+    EXPECT_THAT(sound.span, Le(0.5 + kStall));
     EXPECT_THAT(sound.rms, DoubleNear(0.5 / std::sqrt(2.0), 0.02));
 }
 
@@ -147,7 +151,8 @@ TEST_P(QtSoundPortEncoding, IsHeardWholeAtItsLevel) {
 
     const auto sound = heard();
     ASSERT_THAT(sound.segments, SizeIs(1));
-    EXPECT_THAT(sound.span, DoubleNear(0.3, 0.01));
+    EXPECT_THAT(sound.span, Ge(0.29));
+    EXPECT_THAT(sound.span, Le(0.3 + kStall));
     EXPECT_THAT(sound.rms, DoubleNear(0.5 / std::sqrt(2.0), 0.03));
 }
 

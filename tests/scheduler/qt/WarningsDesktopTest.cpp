@@ -25,7 +25,6 @@
 namespace kelvane::testing {
 namespace {
 
-using ::testing::DoubleNear;
 using ::testing::Ge;
 using ::testing::Gt;
 using ::testing::IsEmpty;
@@ -151,7 +150,9 @@ TEST_F(WarningsOnTheDesktop, TheSoundPreviewPlaysTheFileOnceThoughLoopIsChecked)
 
     const auto out = heard(0.005);
     ASSERT_THAT(out.segments, SizeIs(1));
-    EXPECT_THAT(out.span, DoubleNear(0.5, 0.01));
+    // Once: a loop would sound on past its length; a busy machine may stretch it a little.
+    EXPECT_THAT(out.span, Ge(0.49));
+    EXPECT_THAT(out.span, Lt(0.55));
 }
 
 // The tick speaks the warning; the countdown waits for it, then goes on.
