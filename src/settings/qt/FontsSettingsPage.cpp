@@ -8,6 +8,7 @@
 #include "SpinEdit.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -69,6 +70,7 @@ FontsSettingsPage::FontsSettingsPage(FontSettings& model, SettingsFile& settings
     // The list shows its text with no entry selected until the user picks one.
     m_effect->setPlaceholderText(QString::fromStdString(model.effectText()));
     m_effect->setCurrentIndex(-1);
+    showEffectTextAsText();
 
     m_depth =
         named(new SpinEdit(model.depth(), true, group), "font_depth", QStringLiteral("Depth"));
@@ -144,6 +146,20 @@ FontsSettingsPage::FontsSettingsPage(FontSettings& model, SettingsFile& settings
 
 FontsSettingsPage::~FontsSettingsPage() {
     m_model.setPreview(nullptr);
+}
+
+void FontsSettingsPage::showEffectTextAsText() {
+    // Qt draws a list's text with no entry selected as a greyed hint; here it is the list's
+    // real text and must not look disabled.
+    QPalette shown = m_effect->palette();
+    shown.setColor(QPalette::PlaceholderText, palette().color(QPalette::ButtonText));
+    m_effect->setPalette(shown);
+}
+
+void FontsSettingsPage::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        showEffectTextAsText();
 }
 
 } // namespace kelvane

@@ -35,7 +35,12 @@ public:
     QPushButton* loadDefaultsButton() const { return m_loadDefaults; }
     QPushButton* saveButton() const { return m_save; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void showEffectTextAsText();
+
     FontSettings& m_model;
     ColorListBox* m_fontColor;
     ColorListBox* m_nearColor;
