@@ -172,6 +172,21 @@ TEST_F(FontsPage, EachControlPreviewsOnTheExampleOnly) {
     }
 }
 
+TEST_F(FontsPage, SwatchesOfSystemColoursFollowAPaletteChange) {
+    ColorListBox* list = rig.page.farColorList();
+    const auto middleOfSwatch = [list](int index) {
+        const QSize size = list->iconSize();
+        return list->itemIcon(index).pixmap(size).toImage().pixelColor(size.width() / 2,
+                                                                       size.height() / 2);
+    };
+    EXPECT_EQ(middleOfSwatch(9), QColor(255, 0, 0)); // clRed
+    const QColor text(10, 120, 30);
+    QPalette palette = rig.page.palette();
+    palette.setColor(QPalette::WindowText, text);
+    rig.page.setPalette(palette);
+    EXPECT_EQ(middleOfSwatch(49), text); // clWindowText
+}
+
 TEST_F(FontsPage, FillingTheListsAfterTheLoadGivesTheExampleThePageColoursOnly) {
     writeBytes(rig.settings.path(), kSavedExtrude);
     rig.settings.loadAtStartup();
