@@ -7,8 +7,8 @@ namespace kelvane {
 
 class AlertSettings;
 class AutostartPort;
-struct FontChoice;
 class FileSystemPort;
+struct FontChoice;
 class GeneralSettings;
 class IniFile;
 class LabelEffectSink;
