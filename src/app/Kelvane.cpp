@@ -4,6 +4,7 @@
 #include "AlertWindow.h"
 #include "AlertsPage.h"
 #include "Backend.h"
+#include "FontsSettingsPage.h"
 #include "GeneralSettingsPage.h"
 #include "KelvaneApplication.h"
 #include "MainWindow.h"
@@ -80,6 +81,10 @@ void Kelvane::createMainWindow() {
 
     m_mainWindow->installPage(QStringLiteral("general"),
                               new GeneralSettingsPage(m_general, *m_settings));
+    auto* fonts = new FontsSettingsPage(m_fonts, *m_settings);
+    m_mainWindow->installPage(QStringLiteral("fonts"), fonts);
+    // The font example takes every loaded look with `act` and `time`.
+    m_mainWindow->effectLabels().addLabel(fonts->exampleLabel());
 
     QObject::connect(alerts, &AlertsPage::saveSettingsClicked, m_mainWindow.get(),
                      [this] { m_settings->saveAlertSettings(); });
@@ -96,6 +101,9 @@ void Kelvane::runCreationSteps() {
     m_mainWindow->showTrayIcon();
     m_scheduler.resetFromMinuteAtCreation();
     m_settings->loadAtStartup();
+    // The Fonts Settings page's colour lists are filled once the look is loaded: the example
+    // takes the page's colours.
+    m_fonts.fillColorLists();
     m_scheduler.alignActionWithCheckedRadio();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AlertSettings.h"
+#include "FontSettings.h"
 #include "GeneralSettings.h"
 #include "PowerActions.h"
 #include "QtFileDialog.h"
@@ -60,6 +61,7 @@ private:
     PowerActions m_power;
     AlertSettings m_alerts;
     GeneralSettings m_general;
+    FontSettings m_fonts;
     Scheduler m_scheduler;
     Warnings m_warnings;
     BuiltInSkinOnly m_skins;

@@ -79,6 +79,19 @@ const std::array<ColorName, 52>& colorNames() {
     return names;
 }
 
+const std::array<ColorName, 50>& offeredColors() {
+    static const std::array<ColorName, 50> offered = [] {
+        std::array<ColorName, 50> entries{};
+        std::size_t next = 0;
+        for (const ColorName& entry : colorNames()) {
+            if (entry.value != kClDefault && entry.value != kClNone)
+                entries.at(next++) = entry;
+        }
+        return entries;
+    }();
+    return offered;
+}
+
 std::optional<ColorValue> parseColourText(std::string_view text) {
     for (const ColorName& entry : colorNames()) {
         if (sameIgnoringCase(text, entry.identifier))

@@ -26,6 +26,10 @@ inline constexpr ColorValue rgbColor(unsigned red, unsigned green, unsigned blue
 // `clWindowText` last).
 const std::array<ColorName, 52>& colorNames();
 
+// The entries the colour lists offer: colorNames() without `clDefault` and `clNone`, in
+// the same order (index 0 `clBlack`, 15 `clWhite`, 49 `clWindowText`).
+const std::array<ColorName, 50>& offeredColors();
+
 // A colour text of the settings file: one of colorNames (letter case ignored), else an
 // integer taken as the colour value itself (decimal with an optional sign, or hexadecimal
 // after "$"). nullopt for any other text, the empty text included.

@@ -4,6 +4,7 @@
 #include "AutostartPort.h"
 #include "ColorNames.h"
 #include "FileSystemPort.h"
+#include "FontSettings.h"
 #include "GeneralSettings.h"
 #include "IniFile.h"
 #include "IniValue.h"
@@ -42,6 +43,19 @@ constexpr AlertWord kAlertWords[] = {
 // The time fields' initial values, stored in place of a text that holds no number.
 constexpr const char* kInitialHour = "0";
 constexpr const char* kInitialMinute = "5";
+
+// What section Font holds after "Save All Settings" or "Load default settings".
+FontChoice defaultFonts() {
+    return {"Shadow", "clBlack", "clBlack", "clBlack", "2"};
+}
+
+void writeFonts(IniFile& ini, const FontChoice& values) {
+    ini.writeString(kFont, "EffectType", values.effectType);
+    ini.writeString(kFont, "Color", values.color);
+    ini.writeString(kFont, "NearColor", values.nearColor);
+    ini.writeString(kFont, "FarColor", values.farColor);
+    ini.writeString(kFont, "Depth", values.depth);
+}
 
 std::string storedTimeText(const SpinEditModel& edit, bool repair, const char* initial) {
     if (repair && !edit.textAsInt())
@@ -134,11 +148,7 @@ void SettingsFile::writeEverything(IniFile& ini, bool repairTime) {
                     storedTimeText(scheduler.minutesEdit(), repairTime, kInitialMinute));
     ini.writeBool(kCheckBoxes, "TimeUsed", true);
 
-    ini.writeString(kFont, "EffectType", "Shadow");
-    ini.writeString(kFont, "Color", "clBlack");
-    ini.writeString(kFont, "NearColor", "clBlack");
-    ini.writeString(kFont, "FarColor", "clBlack");
-    ini.writeInteger(kFont, "Depth", 2);
+    writeFonts(ini, defaultFonts());
 
     ini.writeString(kVersion, "CurVersion", "0.8");
 }
@@ -275,6 +285,35 @@ bool SettingsFile::saveDefaultTime() {
         ini.writeString(kTimeUsed, "Hour", m_parts.scheduler.hoursEdit().text());
         ini.writeString(kTimeUsed, "Minute", m_parts.scheduler.minutesEdit().text());
     } catch (const IniWriteError&) {
+        m_parts.messages.skinnedMessage(kWriteMessage, MessageType::Error);
+        return false;
+    }
+    return true;
+}
+
+bool SettingsFile::saveFontSettings(const FontChoice& page) {
+    if (!parseDecimal(page.depth)) {
+        m_parts.messages.skinnedMessage(kDepthNotANumberMessage, MessageType::Error);
+        return false;
+    }
+    return writeFontsAndLoad(page);
+}
+
+bool SettingsFile::loadDefaultFonts() {
+    return writeFontsAndLoad(defaultFonts());
+}
+
+bool SettingsFile::writeFontsAndLoad(const FontChoice& values) {
+    try {
+        {
+            IniFile ini(m_parts.files, m_path);
+            writeFonts(ini, values);
+        }
+        loadFonts();
+    } catch (const IniWriteError&) {
+        m_parts.messages.skinnedMessage(kWriteMessage, MessageType::Error);
+        return false;
+    } catch (const SettingsLoadError&) {
         m_parts.messages.skinnedMessage(kWriteMessage, MessageType::Error);
         return false;
     }

@@ -8,6 +8,7 @@ namespace kelvane {
 class AlertSettings;
 class AutostartPort;
 class FileSystemPort;
+struct FontChoice;
 class GeneralSettings;
 class IniFile;
 class LabelEffectSink;
@@ -24,6 +25,10 @@ inline constexpr const char* kSaveSettingsWriteMessage =
     "Error writeing ini file. Remove the Read Only attribute !";
 inline constexpr const char* kWriteMessage =
     "Error writeing ini file. Remove Read Only attribute !";
+// "Save font settings" with a depth that is no number: nothing is written, since the next
+// start could not load it.
+inline constexpr const char* kDepthNotANumberMessage =
+    "The depth must be a whole number from 0 to 7. The font settings have not been saved.";
 
 // The name of the start-with-login entry: always the stopped title, so that a removal
 // finds what any earlier addition wrote.
@@ -92,6 +97,16 @@ public:
     bool saveDefaultAction();
     bool saveDefaultTime();
 
+    // "Save font settings": writes the page's five values to section Font in their order, then
+    // loadFonts, so that every label takes them. A depth that is not a whole number is
+    // refused with kDepthNotANumberMessage before anything is written. A refused write, or a
+    // loadFonts that fails, shows kWriteMessage (earlier writes and label steps stay).
+    // False after a refusal or failure.
+    bool saveFontSettings(const FontChoice& page);
+    // "Load default settings": the Font defaults, then loadFonts; failures as above. The
+    // page keeps what it shows.
+    bool loadDefaultFonts();
+
     // "Save All Settings": saveSettings, then loadSettings.
     void saveAllSettings();
 
@@ -110,6 +125,7 @@ private:
     void loadOrThrow();
     void writeAlertKeys(IniFile& ini);
     void writeEverything(IniFile& ini, bool repairTime);
+    bool writeFontsAndLoad(const FontChoice& values);
     bool saveShowing(bool repairTime);
 
     Parts m_parts;

@@ -9,6 +9,7 @@
 #include "FakeSpeechPort.h"
 #include "FakeTickCount.h"
 #include "FakeTimerPort.h"
+#include "FontsSettingsPage.h"
 #include "HostLookupPort.h"
 #include "Kelvane.h"
 #include "MainTimerPage.h"
@@ -145,6 +146,29 @@ TEST_F(Startup, ASavedLogOffShowsTheStartUpNameAndChecksItsRadio) {
     EXPECT_EQ(state.minutesLeft, 3);
     EXPECT_EQ(state.secondsLeft, 0);
     EXPECT_EQ(form().shutDownSettingsPage()->minutesEdit()->text(), "03");
+}
+
+TEST_F(Startup, TheSavedLookReachesEveryLabelAndTheExampleTakesThePageColours) {
+    writeSettings("[TimeUsed]\r\nHour=0\r\nMinute=5\r\n"
+                  "[Font]\r\nEffectType=Extrude\r\nColor=clRed\r\nNearColor=clYellow\r\n"
+                  "FarColor=clMaroon\r\nDepth=5\r\n");
+    start();
+    for (const EffectLabel* label :
+         {form().mainTimerPage()->actionLabel(), form().mainTimerPage()->countdownLabel()}) {
+        EXPECT_EQ(label->effect(), EffectType::Extrude);
+        EXPECT_EQ(label->fontColor(), 0x0000FFu);
+        EXPECT_EQ(label->farColor(), 0x000080u);
+        EXPECT_EQ(label->depth(), 5);
+    }
+    const auto* fonts = form().findChild<FontsSettingsPage*>();
+    ASSERT_NE(fonts, nullptr);
+    ASSERT_EQ(fonts->parentWidget(), form().page(QStringLiteral("fonts")));
+    const EffectLabel* example = fonts->exampleLabel();
+    EXPECT_EQ(example->effect(), EffectType::Extrude);
+    EXPECT_EQ(example->depth(), 5);
+    EXPECT_EQ(example->fontColor(), 0x000000u);
+    EXPECT_EQ(example->nearColor(), 0x000000u);
+    EXPECT_EQ(example->farColor(), 0xFFFFFFu);
 }
 
 TEST_F(Startup, NothingCountsDownUntilAStartCommand) {

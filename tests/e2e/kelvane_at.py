@@ -301,3 +301,42 @@ def value(node):
 
 def select_tab(root, caption):
     press(find(root, "page tab", caption))
+
+
+def labelled(root, caption, timeout=10):
+    """The control a visible caption label names (its buddy). Qt names a combo box on Linux
+    after its current text and ties the caption to it by a label-for relation instead."""
+    import pyatspi
+
+    def look():
+        label = find(root, "label", caption, timeout=timeout, showing=True)
+        for relation in label.getRelationSet():
+            if relation.getRelationType() == pyatspi.RELATION_LABEL_FOR:
+                return relation.getTarget(0)
+        return None
+    return wait_until(look, timeout, "the control labelled %r" % caption)
+
+
+def choose(combo, index):
+    """Picks entry `index` of a combo box as a user does: its Press opens the list, then the
+    keyboard (Qt 6.4 offers the open list no selection through the accessibility tree)."""
+    press(combo)
+    time.sleep(0.3)
+    keys = ["Home"] + ["Down"] * index + ["Return"]
+    subprocess.run(["xdotool", "key", "--delay", "40"] + keys, check=True)
+
+
+def screen_pixels(node):
+    """The screen under an accessible as {(x, y): (r, g, b)}, grabbed from the X server."""
+    import pyatspi
+    box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    ppm = subprocess.run(["import", "-window", "root", "-crop",
+                          "%dx%d+%d+%d" % (box.width, box.height, box.x, box.y),
+                          "-depth", "8", "ppm:-"], capture_output=True, check=True).stdout
+    # Binary PPM: "P6", width, height and the maximum value, each followed by one blank;
+    # then three bytes a pixel.
+    header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", ppm)
+    width, height = int(header.group(1)), int(header.group(2))
+    rest = ppm[header.end():]
+    return {(x, y): tuple(rest[3 * (y * width + x):3 * (y * width + x) + 3])
+            for y in range(height) for x in range(width)}

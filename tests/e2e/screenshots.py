@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Takes the README's screenshots of the real program inside the headless desktop:
     scripts/headless-desktop run DIR /usr/bin/python3 tests/e2e/screenshots.py EXE docs/
-The splash, every page, the open tray menu and the alert window over the main window."""
+The splash, every page (Fonts Settings with a choice previewed), the open tray menu and the alert window over the main window."""
 import os
 import subprocess
 import sys
@@ -41,7 +41,6 @@ PAGES = [
     ("page-skin-changer", ["ShutDown Settings", "K.L.V Skin Changer"]),
     ("page-alerts", ["Alerts"]),
     ("page-settings-general", ["Settings", "General Settings"]),
-    ("page-settings-fonts", ["Settings", "Fonts Settings"]),
     ("page-system-time", ["Settings", "System time syncronizer"]),
     ("page-about", ["About"]),
 ]
@@ -76,6 +75,15 @@ def main(exe, out):
                 time.sleep(0.3)
             time.sleep(0.4)
             grab(main_id, os.path.join(out, name + ".png"))
+        # The Fonts Settings page previewing red text extruded from yellow to maroon.
+        at.select_tab(window, "Settings")
+        at.select_tab(window, "Fonts Settings")
+        for caption, index in (("Font colour", 9), ("Near Colour", 11), ("Far Colour", 1),
+                               ("Effect type", 1)):
+            at.choose(at.labelled(window, caption), index)
+        at.set_value(at.find(window, "spin button", "Depth", showing=True), 5)
+        time.sleep(0.4)
+        grab(main_id, os.path.join(out, "page-settings-fonts.png"))
         at.press([t for t in at.find_all(window, "page tab") if t.name == "Main Timer"][0])
 
         at.click_window(at.tray_icon(program), button=3)

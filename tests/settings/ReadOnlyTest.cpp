@@ -1,3 +1,4 @@
+#include "FontSettings.h"
 #include "IniFile.h"
 #include "PosixFileSystem.h"
 #include "SettingsFixture.h"
@@ -49,6 +50,8 @@ std::string pressEverySaveButton(const std::string& directory) {
     window.settings.saveDefaultAction();
     window.settings.saveDefaultTime();
     window.settings.saveAllSettings();
+    window.settings.saveFontSettings({"Extrude", "clRed", "clYellow", "clMaroon", "5"});
+    window.settings.loadDefaultFonts();
     // The reload after the refused save took the stored values back into the controls.
     const bool reloaded = window.alerts.kind() == AlertKind::Voice &&
                           window.scheduler.checkedAction() == PowerAction::Reboot;
@@ -59,7 +62,7 @@ std::string pressEverySaveButton(const std::string& directory) {
 const std::string kEveryButtonRefused =
     "start:\nbuttons:\n" +
     lines({kSaveSettingsWriteMessage, kWriteMessage, kWriteMessage, kWriteMessage,
-           kSaveSettingsWriteMessage}) +
+           kSaveSettingsWriteMessage, kWriteMessage, kWriteMessage}) +
     "reloaded\n";
 
 class ReadOnly : public ::testing::Test {

@@ -1,3 +1,4 @@
+#include "FontSettings.h"
 #include "IniFile.h"
 #include "PosixFileSystem.h"
 #include "SettingsFixture.h"
@@ -493,6 +494,140 @@ TEST_F(SettingsOnDisk, SaveAllResetsTheLabelsAndReloadsTheTimeWhileACountdownRun
     EXPECT_EQ(parts->scheduler.state().minutesLeft, 15);
     EXPECT_EQ(parts->scheduler.state().secondsLeft, 0);
     EXPECT_EQ(parts->scheduler.state().running, 1);
+}
+
+struct FontLoadCase {
+    const char* name;
+    const char* font; // the lines of section Font
+    LabelEffect shown;
+    std::vector<std::string> steps;
+};
+
+class FontLoad : public SettingsOnDisk, public ::testing::WithParamInterface<FontLoadCase> {};
+
+// The labels start from Extrude, blue, depth 3, as a look loaded earlier.
+TEST_P(FontLoad, AppliesWhatReadsAndLeavesTheRest) {
+    store(std::string("[Font]\r\n") + GetParam().font);
+    parts->labels.shown = {EffectType::Extrude, 0xFF0000, 0, 0, 3};
+    parts->settings.loadFonts();
+    EXPECT_EQ(parts->labels.steps, GetParam().steps);
+    const LabelEffect& shown = parts->labels.shown;
+    const LabelEffect& expected = GetParam().shown;
+    EXPECT_EQ(shown.effectType, expected.effectType);
+    EXPECT_EQ(shown.color, expected.color);
+    EXPECT_EQ(shown.nearColor, expected.nearColor);
+    EXPECT_EQ(shown.farColor, expected.farColor);
+    EXPECT_EQ(shown.depth, expected.depth);
+}
+
+const std::vector<std::string> kAllSteps{"effect", "color", "near", "far", "depth"};
+const std::vector<std::string> kAllButEffect{"color", "near", "far", "depth"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, FontLoad,
+    ::testing::Values(
+        FontLoadCase{"ShadowInLowerCaseKeepsTheEffect",
+                     "EffectType=shadow\r\nColor=clRed\r\nNearColor=0\r\nFarColor=0\r\n"
+                     "Depth=2\r\n",
+                     {EffectType::Extrude, 0x0000FF, 0, 0, 2},
+                     kAllButEffect},
+        FontLoadCase{"IdentifierInCapitalsNumberAndHexadecimal",
+                     "EffectType=None\r\nColor=CLRED\r\nNearColor=255\r\nFarColor=$FF\r\n"
+                     "Depth=0\r\n",
+                     {EffectType::None, 0x0000FF, 0x0000FF, 0x0000FF, 0},
+                     kAllSteps},
+        FontLoadCase{"NegativeDepthKeepsTheDepth",
+                     "EffectType=Extrude\r\nColor=0\r\nNearColor=0\r\nFarColor=0\r\n"
+                     "Depth=-4\r\n",
+                     {EffectType::Extrude, 0, 0, 0, 3},
+                     {"effect", "color", "near", "far"}},
+        FontLoadCase{"DepthBeyondTheEditsRange",
+                     "EffectType=Extrude\r\nColor=0\r\nNearColor=0\r\nFarColor=0\r\n"
+                     "Depth=12\r\n",
+                     {EffectType::Extrude, 0, 0, 0, 12},
+                     kAllSteps},
+        FontLoadCase{"LargestDepth",
+                     "EffectType=Extrude\r\nColor=0\r\nNearColor=0\r\nFarColor=0\r\n"
+                     "Depth=2147483647\r\n",
+                     {EffectType::Extrude, 0, 0, 0, 2147483647},
+                     kAllSteps}),
+    [](const ::testing::TestParamInfo<FontLoadCase>& param) {
+        return std::string(param.param.name);
+    });
+
+TEST_F(SettingsOnDisk, ADepthBeyondIntFailsTheLoad) {
+    store(withLine(kFullFile, "Font", "Depth", "Depth=2147483648"));
+    EXPECT_THROW(parts->settings.loadFonts(), SettingsLoadError);
+    EXPECT_THAT(parts->labels.steps, ElementsAre("effect", "color", "near", "far"));
+}
+
+const FontChoice kExtrudeChoice{"Extrude", "clRed", "clYellow", "clMaroon", "5"};
+
+TEST_F(SettingsOnDisk, SaveFontSettingsWritesThePageInOrderAndEveryLabelAndTheNextStartTakeIt) {
+    store(withoutSection(kFirstStartFile, "Font"));
+    EXPECT_TRUE(parts->settings.saveFontSettings(kExtrudeChoice));
+    EXPECT_THAT(parts->messageTexts(), IsEmpty());
+    EXPECT_EQ(stored(), withoutSection(kFirstStartFile, "Font") +
+                            "[Font]\r\nEffectType=Extrude\r\nColor=clRed\r\n"
+                            "NearColor=clYellow\r\nFarColor=clMaroon\r\nDepth=5\r\n");
+    EXPECT_EQ(parts->labels.steps, kAllSteps);
+    EXPECT_EQ(parts->labels.shown.effectType, EffectType::Extrude);
+    EXPECT_EQ(parts->labels.shown.color, 0x0000FFu);
+    EXPECT_EQ(parts->labels.shown.nearColor, 0x00FFFFu);
+    EXPECT_EQ(parts->labels.shown.farColor, 0x000080u);
+    EXPECT_EQ(parts->labels.shown.depth, 5);
+
+    auto& next = restart();
+    next.settings.loadAtStartup();
+    EXPECT_THAT(next.messageTexts(), IsEmpty());
+    EXPECT_EQ(next.labels.shown.effectType, EffectType::Extrude);
+    EXPECT_EQ(next.labels.shown.depth, 5);
+}
+
+struct DepthText {
+    const char* name;
+    const char* text;
+};
+
+class DepthNotANumber : public SettingsOnDisk, public ::testing::WithParamInterface<DepthText> {};
+
+// The file would otherwise hold a depth that fails the next start's load, which then throws
+// every setting away.
+TEST_P(DepthNotANumber, IsRefusedAndNothingIsWritten) {
+    store(kFullFile);
+    FontChoice choice = kExtrudeChoice;
+    choice.depth = GetParam().text;
+    EXPECT_FALSE(parts->settings.saveFontSettings(choice));
+    EXPECT_THAT(parts->messageTexts(), ElementsAre(kDepthNotANumberMessage));
+    EXPECT_EQ(parts->messages.shown[0].type, MessageType::Error);
+    EXPECT_EQ(stored(), kFullFile);
+    EXPECT_THAT(parts->labels.steps, IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, DepthNotANumber,
+                         ::testing::Values(DepthText{"Empty", ""}, DepthText{"MinusAlone", "-"},
+                                           DepthText{"MinusAfterADigit", "5-"}),
+                         [](const ::testing::TestParamInfo<DepthText>& param) {
+                             return std::string(param.param.name);
+                         });
+
+TEST_F(SettingsOnDisk, LoadDefaultFontsWritesTheDefaultsAndGivesEveryLabelTheDefaultLook) {
+    store(kFullFile);
+    parts->settings.loadFonts();
+    parts->labels.steps.clear();
+    EXPECT_TRUE(parts->settings.loadDefaultFonts());
+    EXPECT_THAT(parts->messageTexts(), IsEmpty());
+    EXPECT_EQ(value("Font", "EffectType"), "Shadow");
+    EXPECT_EQ(value("Font", "Color"), "clBlack");
+    EXPECT_EQ(value("Font", "NearColor"), "clBlack");
+    EXPECT_EQ(value("Font", "FarColor"), "clBlack");
+    EXPECT_EQ(value("Font", "Depth"), "2");
+    EXPECT_EQ(value("TimeUsed", "Hour"), "2");
+    EXPECT_EQ(parts->labels.steps, kAllSteps);
+    EXPECT_EQ(parts->labels.shown.effectType, EffectType::Shadow);
+    EXPECT_EQ(parts->labels.shown.color, 0u);
+    EXPECT_EQ(parts->labels.shown.farColor, 0u);
+    EXPECT_EQ(parts->labels.shown.depth, 2);
 }
 
 struct CloseCase {

@@ -1,13 +1,22 @@
 #include "EffectLabel.h"
 
+#include "ColorNames.h"
+#include "Extrusion.h"
+#include "SystemColors.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QEvent>
 #include <QPainter>
-#include <cmath>
+#include <algorithm>
 
 namespace kelvane {
 
 namespace {
+
+constexpr ColorValue clBtnShadow = systemColor(16);
+constexpr ColorValue clBtnHighlight = systemColor(20);
+constexpr ColorValue clWindowText = systemColor(8);
 
 // Assistive technology reads the caption as a label's text.
 QAccessibleInterface* effectLabelAccessible(const QString& className, QObject* object) {
@@ -16,10 +25,9 @@ QAccessibleInterface* effectLabelAccessible(const QString& className, QObject* o
     return nullptr;
 }
 
-int channelAt(int nearValue, int farValue, int d, int depth) {
-    // nearbyint rounds half to even in the default rounding mode.
-    return static_cast<int>(
-        std::nearbyint(nearValue + (farValue - nearValue) * static_cast<double>(d) / depth));
+ColorValue toRgb(const QColor& color) {
+    return rgbColor(static_cast<unsigned>(color.red()), static_cast<unsigned>(color.green()),
+                    static_cast<unsigned>(color.blue()));
 }
 
 } // namespace
@@ -27,9 +35,8 @@ int channelAt(int nearValue, int farValue, int d, int depth) {
 EffectLabel::EffectLabel(const QString& text, QWidget* parent)
     : QWidget(parent)
     , m_text(text)
-    , m_dark(palette().color(QPalette::Dark))
-    , m_shadow(palette().color(QPalette::Dark))
-    , m_light(palette().color(QPalette::Light)) {
+    , m_font(clWindowText)
+    , m_dark(clBtnShadow) {
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(effectLabelAccessible);
         return true;
@@ -49,7 +56,7 @@ void EffectLabel::setText(const QString& text) {
     update();
 }
 
-void EffectLabel::setEffect(Effect effect) {
+void EffectLabel::setEffect(EffectType effect) {
     m_effect = effect;
     update();
 }
@@ -58,54 +65,63 @@ void EffectLabel::setDepth(int depth) {
     if (depth < 0)
         return;
     m_depth = depth;
+    updateGeometry();
     update();
 }
 
-void EffectLabel::setNearColor(const QColor& color) {
+void EffectLabel::setNearColor(ColorValue color) {
     m_near = color;
     update();
 }
 
-void EffectLabel::setFarColor(const QColor& color) {
+void EffectLabel::setFarColor(ColorValue color) {
     m_far = color;
     update();
 }
 
-void EffectLabel::setFontColor(const QColor& color) {
+void EffectLabel::setFontColor(ColorValue color) {
     m_font = color;
     update();
 }
 
-void EffectLabel::setDarkColor(const QColor& color) {
+void EffectLabel::setDarkColor(ColorValue color) {
     m_dark = color;
     update();
 }
 
-void EffectLabel::setShadowColor(const QColor& color) {
-    m_shadow = color;
-    update();
+QColor EffectLabel::resolved(ColorValue color) const {
+    return toQColor(color, palette());
 }
 
-void EffectLabel::setLightColor(const QColor& color) {
-    m_light = color;
-    update();
-}
-
-QColor EffectLabel::extrusionColor(int d) const {
-    if (m_depth <= 0)
-        return m_far;
-    return QColor(channelAt(m_near.red(), m_far.red(), d, m_depth),
-                  channelAt(m_near.green(), m_far.green(), d, m_depth),
-                  channelAt(m_near.blue(), m_far.blue(), d, m_depth));
+QColor EffectLabel::extrusionColor(int layer) const {
+    const ColorValue rgb =
+        kelvane::extrusionColor(toRgb(resolved(m_near)), toRgb(resolved(m_far)), layer, m_depth);
+    return resolved(rgb);
 }
 
 QSize EffectLabel::sizeHint() const {
     const QFontMetrics metrics(font());
-    const int extra = 2 + std::max(2, m_depth);
+    // Room for the recessed copies and the effect; an extrusion deeper than the text is tall
+    // asks for no more, whatever the depth.
+    const int extra = 2 + std::clamp(m_depth, 2, std::max(2, metrics.height()));
     return metrics.size(Qt::TextSingleLine, m_text) + QSize(extra, extra);
 }
 
+int EffectLabel::reachableLayers(const QRect& textRect) const {
+    // The ink of the caption, placed where the centred text is drawn: a layer moved by d
+    // pixels is wholly outside once its ink starts at or beyond the right or bottom edge.
+    const QFontMetrics metrics(font());
+    const QRect ink = metrics.tightBoundingRect(m_text).translated(
+        textRect.left(), textRect.top() + metrics.ascent());
+    // One pixel more for the anti-aliased edge.
+    const qint64 reach =
+        std::min<qint64>(qint64{width()} - ink.left(), qint64{height()} - ink.top()) + 1;
+    return static_cast<int>(std::clamp<qint64>(reach, 0, m_depth));
+}
+
 void EffectLabel::paintEvent(QPaintEvent* /*event*/) {
+    if (m_text.isEmpty())
+        return;
     QPainter painter(this);
     painter.setFont(font());
     const QRect area = rect();
@@ -113,15 +129,27 @@ void EffectLabel::paintEvent(QPaintEvent* /*event*/) {
         painter.setPen(color);
         painter.drawText(area.translated(dx, dy), Qt::AlignCenter, m_text);
     };
-    if (m_effect == Effect::Shadow) {
-        drawAt(2, 2, m_shadow);
-    } else if (m_effect == Effect::Extrude) {
-        for (int d = m_depth; d >= 1; --d)
-            drawAt(d, d, extrusionColor(d));
+    if (m_effect == EffectType::Shadow) {
+        drawAt(2, 2, resolved(clBtnShadow));
+    } else if (m_effect == EffectType::Extrude && m_depth > 0) {
+        const ColorValue nearRgb = toRgb(resolved(m_near));
+        const ColorValue farRgb = toRgb(resolved(m_far));
+        const QRect textRect = painter.boundingRect(area, Qt::AlignCenter, m_text);
+        for (int d = reachableLayers(textRect); d >= 1; --d)
+            drawAt(d, d, resolved(kelvane::extrusionColor(nearRgb, farRgb, d, m_depth)));
     }
-    drawAt(-1, -1, m_dark);
-    drawAt(1, 1, m_light);
-    drawAt(0, 0, m_font);
+    drawAt(-1, -1, resolved(m_dark));
+    drawAt(1, 1, resolved(clBtnHighlight));
+    drawAt(0, 0, resolved(m_font));
+}
+
+void EffectLabel::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // System colours are resolved at paint time; a new palette needs a new paint.
+    if (event->type() == QEvent::PaletteChange)
+        update();
+    else if (event->type() == QEvent::FontChange)
+        updateGeometry();
 }
 
 } // namespace kelvane

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "LabelEffect.h"
+#include "LabelEffectSink.h"
+
 #include <QColor>
 #include <QWidget>
 
@@ -8,54 +11,62 @@ namespace kelvane {
 // A large caption with a shadow or an extrusion behind recessed text.
 //
 // Painting order: the effect layer (Shadow: the caption once, 2 px right and down, in the
-// shadow colour; Extrude: for d = depth down to 1, the caption d px right and down in
-// near + (far - near) * d / depth per channel, rounded half to even), then the text
-// recessed: 1 px left and up in the dark colour, 1 px right and down in the light colour,
-// then in place in the font colour. The text is centred; the background is transparent.
-class EffectLabel final : public QWidget {
+// button shadow colour; Extrude: for d = depth down to 1, the caption d px right and down in
+// extrusionColor(near, far, d, depth)), then the text recessed: 1 px left and up in the dark
+// colour, 1 px right and down in the button highlight colour, then in place in the font
+// colour. The text is centred; the background is transparent. Extrusion layers that would
+// fall wholly outside the widget are not drawn, so any depth paints in the time of the few
+// that show.
+//
+// The colours are colour values, resolved against the label's palette at every paint: system
+// colours follow a palette or skin change.
+class EffectLabel final : public QWidget, public LabelEffectSink {
     Q_OBJECT
 
 public:
-    enum class Effect { None, Shadow, Extrude };
-
     explicit EffectLabel(const QString& text = {}, QWidget* parent = nullptr);
 
     QString text() const { return m_text; }
     void setText(const QString& text);
 
-    Effect effect() const { return m_effect; }
-    void setEffect(Effect effect);
+    EffectType effect() const { return m_effect; }
     int depth() const { return m_depth; }
-    // A negative depth is ignored; the label keeps the one it has.
-    void setDepth(int depth);
-    QColor nearColor() const { return m_near; }
-    void setNearColor(const QColor& color);
-    QColor farColor() const { return m_far; }
-    void setFarColor(const QColor& color);
-    QColor fontColor() const { return m_font; }
-    void setFontColor(const QColor& color);
-    void setDarkColor(const QColor& color);
-    void setShadowColor(const QColor& color);
-    void setLightColor(const QColor& color);
+    ColorValue fontColor() const { return m_font; }
+    ColorValue nearColor() const { return m_near; }
+    ColorValue farColor() const { return m_far; }
+    // The upper left copy of the recessed text; the button shadow colour unless set.
+    ColorValue darkColor() const { return m_dark; }
+    void setDarkColor(ColorValue color);
 
-    // The colour of extrusion layer `d` (1..depth) for the current near and far colours.
-    QColor extrusionColor(int d) const;
+    // LabelEffectSink: each redraws the label.
+    void setEffect(EffectType effect) override;
+    void setFontColor(ColorValue color) override;
+    void setNearColor(ColorValue color) override;
+    void setFarColor(ColorValue color) override;
+    // A negative depth is ignored; the label keeps the one it has.
+    void setDepth(int depth) override;
+
+    // What `color` is drawn in now, on this label's palette.
+    QColor resolved(ColorValue color) const;
+    // The colour of extrusion layer `layer` (1..depth) for the current colours.
+    QColor extrusionColor(int layer) const;
 
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    int reachableLayers(const QRect& textRect) const;
+
     QString m_text;
-    Effect m_effect = Effect::Shadow;
+    EffectType m_effect = EffectType::Shadow;
     int m_depth = 2;
-    QColor m_near = Qt::black;
-    QColor m_far = Qt::black;
-    QColor m_font = Qt::black;
-    QColor m_dark;
-    QColor m_shadow;
-    QColor m_light;
+    ColorValue m_font;
+    ColorValue m_near = 0;
+    ColorValue m_far = 0;
+    ColorValue m_dark;
 };
 
 } // namespace kelvane

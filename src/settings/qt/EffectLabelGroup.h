@@ -12,9 +12,7 @@ class EffectLabel;
 // property on all of them at once.
 class EffectLabelGroup final : public LabelEffectSink {
 public:
-    // Adds `label` (which must outlive the group) and gives it the recessed text's colours
-    // of the desktop: the button shadow for the dark and shadow colours, the button
-    // highlight for the light one.
+    // Adds `label`, which must outlive the group's use of it.
     void addLabel(EffectLabel* label);
 
     void setEffect(EffectType effect) override;

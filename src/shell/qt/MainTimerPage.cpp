@@ -21,7 +21,6 @@ EffectLabel* bigLabel(const QString& name, const QString& text, int pixels, QWid
     font.setPixelSize(pixels);
     font.setBold(true);
     label->setFont(font);
-    label->setFontColor(label->palette().color(QPalette::WindowText));
     return label;
 }
 
