@@ -92,6 +92,12 @@ public:
     bool saveDefaultAction();
     bool saveDefaultTime();
 
+    // "Select" on the Skin Changer: CompressedSkin = `skinFile` (a full name) and
+    // CompressedSkinDir = its folder with the trailing separator, both in Settings, in this
+    // order. A refused write throws IniWriteError ("Unable to write to <path>"); a write made
+    // before it stays.
+    void saveSkinChoice(const std::string& skinFile);
+
     // "Save All Settings": saveSettings, then loadSettings.
     void saveAllSettings();
 

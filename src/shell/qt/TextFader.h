@@ -33,6 +33,7 @@ public:
     void setLines(const QStringList& lines);
     bool isActive() const { return m_active; }
     void setActive(bool active);
+    QColor textColor() const { return m_colour; }
     void setTextColor(const QColor& colour);
     void setTiming(const Timing& timing);
 
