@@ -30,6 +30,9 @@ QString joined(const QString& own, const QString& skin) {
 SkinEngine::SkinEngine(QObject* parent)
     : QObject(parent)
     , m_desktopPalette(QApplication::palette()) {
+    // Without it a style sheet stops fonts and palettes from passing from a widget to those
+    // inside it: a skin's window font would never reach the controls under its sheet.
+    QCoreApplication::setAttribute(Qt::AA_UseStyleSheetPropagationInWidgetStyles);
     SkinFileContents builtIn = readSkinFile(builtInSkinFile(), SkinLook{});
     // The build checks the built-in skin; should it ever not read, the look it stands for is
     // the program's own defaults.
@@ -141,6 +144,7 @@ void SkinEngine::applyTo(Attached& attached) {
     const std::optional<QFont>& font =
         attached.kind == SkinnedWindow::Main ? m_current.windowFont : m_current.alertFont;
     window->setFont(font ? font->resolve(own.font) : own.font);
+    // Setting the sheet polishes the window's widgets again, under the new font.
     window->setStyleSheet(joined(own.styleSheet, m_current.styleSheet));
     if (auto* frame = window->findChild<SkinnedFrame*>())
         frame->setSkinStyle(m_current.frame);

@@ -1,6 +1,7 @@
 #include "TextFader.h"
 
 #include <QElapsedTimer>
+#include <QFontInfo>
 #include <QPainter>
 #include <memory>
 #include <utility>
@@ -94,6 +95,14 @@ void TextFader::paintEvent(QPaintEvent*) {
     QColor colour = m_colour;
     colour.setAlphaF(float(m_frame.opacity * m_colour.alphaF()));
     p.setPen(colour);
+    // A line wider than the fader is drawn smaller, so that none of it is cut off.
+    const int room = width() - 2;
+    const int advance = fontMetrics().horizontalAdvance(text);
+    if (advance > room && room > 0) {
+        QFont smaller = font();
+        smaller.setPointSizeF(qMax(1.0, QFontInfo(font()).pointSizeF() * room / advance));
+        p.setFont(smaller);
+    }
     p.drawText(rect(), Qt::AlignCenter, text);
 }
 
