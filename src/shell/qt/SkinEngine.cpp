@@ -30,9 +30,7 @@ QString joined(const QString& own, const QString& skin) {
 SkinEngine::SkinEngine(QObject* parent)
     : QObject(parent)
     , m_desktopPalette(QApplication::palette()) {
-    // Without it a style sheet stops fonts and palettes from passing from a widget to those
-    // inside it: a skin's window font would never reach the controls under its sheet.
-    QCoreApplication::setAttribute(Qt::AA_UseStyleSheetPropagationInWidgetStyles);
+
     SkinFileContents builtIn = readSkinFile(builtInSkinFile(), SkinLook{});
     // The build checks the built-in skin; should it ever not read, the look it stands for is
     // the program's own defaults.
@@ -112,6 +110,10 @@ void SkinEngine::attachWindow(QWidget* window, SkinnedWindow kind) {
     Attached attached;
     attached.window = {window, window->font(), window->styleSheet(), {}};
     attached.kind = kind;
+    for (const QWidget* child : window->findChildren<QWidget*>()) {
+        if (child->testAttribute(Qt::WA_SetFont))
+            attached.ownFonts.insert(child);
+    }
     m_windows.push_back(std::move(attached));
     applyTo(m_windows.back());
     connect(window, &QObject::destroyed, this, [this, window] {
@@ -143,8 +145,15 @@ void SkinEngine::applyTo(Attached& attached) {
     const Original& own = attached.window;
     const std::optional<QFont>& font =
         attached.kind == SkinnedWindow::Main ? m_current.windowFont : m_current.alertFont;
-    window->setFont(font ? font->resolve(own.font) : own.font);
-    // Setting the sheet polishes the window's widgets again, under the new font.
+    const QFont windowFont = font ? font->resolve(own.font) : own.font;
+    window->setFont(windowFont);
+    // Under a style sheet Qt passes fonts on to the widgets inside only when it polishes
+    // them, and keeps what they got then: a later font would not reach them. So each widget
+    // is given the window's font itself, but for those that came with a font of their own.
+    for (QWidget* child : window->findChildren<QWidget*>()) {
+        if (!child->isWindow() && !attached.ownFonts.contains(child))
+            child->setFont(windowFont);
+    }
     window->setStyleSheet(joined(own.styleSheet, m_current.styleSheet));
     if (auto* frame = window->findChild<SkinnedFrame*>())
         frame->setSkinStyle(m_current.frame);

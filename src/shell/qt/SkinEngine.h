@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPalette>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <vector>
 
@@ -30,9 +31,10 @@ enum class SkinnedWindow { Main, Alert };
 // keep the desktop's): style sheets stop a window's palette from reaching its controls, the
 // application's reaches every widget, menus and boxes among them. A window's own font and
 // style sheet stay beneath the skin's, and every skin is laid over them afresh, so changing
-// skins never leaves anything of the previous one behind. The style sheet reaches the
-// windows' menus and boxes through their parents; menus take their font from the skin too.
-// The engine gives the application its palette back when it goes.
+// skins never leaves anything of the previous one behind; widgets that had a font of their
+// own keep it. The style sheet reaches the windows' menus and boxes through their parents;
+// menus take their font from the skin too. The engine gives the application its palette back
+// when it goes.
 class SkinEngine final : public QObject, public SkinLoader {
     Q_OBJECT
 
@@ -79,7 +81,8 @@ private:
     struct Attached {
         Original window;
         SkinnedWindow kind;
-        std::vector<Original> parts; // its menus and text faders
+        std::vector<Original> parts;   // its menus and text faders
+        QSet<const QWidget*> ownFonts; // widgets that had a font of their own when attached
     };
 
     void applyPalette();

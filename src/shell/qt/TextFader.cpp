@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QPainter>
 #include <memory>
 #include <utility>
@@ -97,10 +98,13 @@ void TextFader::paintEvent(QPaintEvent*) {
     p.setPen(colour);
     // A line wider than the fader is drawn smaller, so that none of it is cut off.
     const int room = width() - 2;
-    const int advance = fontMetrics().horizontalAdvance(text);
-    if (advance > room && room > 0) {
+    if (fontMetrics().horizontalAdvance(text) > room && room > 0) {
+        // Fonts come in whole pixels: step down until the line fits.
         QFont smaller = font();
-        smaller.setPointSizeF(qMax(1.0, QFontInfo(font()).pointSizeF() * room / advance));
+        int pixels = QFontInfo(smaller).pixelSize();
+        do {
+            smaller.setPixelSize(--pixels);
+        } while (pixels > 1 && QFontMetrics(smaller).horizontalAdvance(text) > room);
         p.setFont(smaller);
     }
     p.drawText(rect(), Qt::AlignCenter, text);
