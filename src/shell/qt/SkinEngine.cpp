@@ -30,7 +30,6 @@ QString joined(const QString& own, const QString& skin) {
 SkinEngine::SkinEngine(QObject* parent)
     : QObject(parent)
     , m_desktopPalette(QApplication::palette()) {
-
     SkinFileContents builtIn = readSkinFile(builtInSkinFile(), SkinLook{});
     // The build checks the built-in skin; should it ever not read, the look it stands for is
     // the program's own defaults.
@@ -90,7 +89,7 @@ SkinEngine::LoadResult SkinEngine::load(const QString& path) {
             QStringLiteral("The skin file %1 ends before the length its header states").arg(quoted);
         break;
     case SkinFileStatus::NotASkin:
-    case SkinFileStatus::CannotOpen:
+    case SkinFileStatus::CannotOpen: // the bytes are read by now
         result.message = QStringLiteral("%1 is not a skin file").arg(quoted);
         break;
     }
@@ -158,8 +157,8 @@ void SkinEngine::applyTo(Attached& attached) {
     if (auto* frame = window->findChild<SkinnedFrame*>())
         frame->setSkinStyle(m_current.frame);
 
-    // Menus are windows of their own, so the window's font does not reach them; their colours
-    // come from the style sheet, which does.
+    // Menus are windows of their own, so the window's font does not reach them (the palette
+    // and the style sheet do).
     for (QMenu* menu : window->findChildren<QMenu*>()) {
         const Original& original = originalOf(attached, menu);
         menu->setFont(m_current.menuFont ? m_current.menuFont->resolve(original.font)

@@ -25,7 +25,7 @@ enum class SkinnedWindow { Main, Alert };
 // The one current skin of every skinned window: the main window with its frame, pages,
 // controls and menus (the tray menu among them), the alert window, and the skinned message
 // boxes. The built-in skin "Derode.bskn" is current from the start; loading a skin file makes
-// it current at once everywhere.
+// it current at once everywhere. One engine per program: it sets the application's palette.
 //
 // The skin's palette is the application's, over the desktop's own (roles a skin leaves unset
 // keep the desktop's): style sheets stop a window's palette from reaching its controls, the

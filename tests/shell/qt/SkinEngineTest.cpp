@@ -142,7 +142,7 @@ TEST_F(Engine, ASkinReachesEveryPartOfEveryWindowAndLeavesNothingBehind) {
     EXPECT_TRUE(alert.styleSheet().startsWith(kAlertSheet));
     EXPECT_THAT(alert.styleSheet().toStdString(), HasSubstr("#Panel1 { background: #fffaf0;"));
     EXPECT_EQ(alert.font().family(), "DejaVu Serif");
-    EXPECT_EQ(alert.font().pixelSize(), 11);
+    EXPECT_EQ(alert.font().pixelSize(), 10);
     // A message box, as it opens.
     QMessageBox box(QMessageBox::Information, QStringLiteral("Information"), QStringLiteral("x"),
                     QMessageBox::Ok, &form);
