@@ -6,6 +6,7 @@
 #include "SchedulerRig.h"
 #include "SkinEngine.h"
 #include "SkinLook.h"
+#include "SkinPackage.h"
 
 #include <QApplication>
 #include <QFile>
@@ -34,6 +35,22 @@ void readSkin(benchmark::State& state, const char* name) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.size()));
 }
 
+// The worst a small file can ask for: a description of nearly the whole inflate limit, line
+// after line of a key the reader has to look up (a 75 KB file).
+void readHostileSkin(benchmark::State& state) {
+    std::string description = "[Frame]\n";
+    while (description.size() < SkinContainer::kMaxInflatedSize - 64)
+        description += "CaptionTopX=#123456\n";
+    SkinPackage package;
+    package.add("skin.ini", description);
+    const std::string file = SkinContainer::pack(package.serialise());
+    state.counters["file_bytes"] = static_cast<double>(file.size());
+    for (auto _ : state) {
+        if (readSkinFile(file, SkinLook{}).status != SkinFileStatus::Ok)
+            state.SkipWithError("not a skin");
+    }
+}
+
 // From the built-in skin to `name` and back, each a load from the file and an apply.
 void switchSkins(benchmark::State& state, const char* name) {
     SchedulerRig rig;
@@ -58,6 +75,7 @@ void switchSkins(benchmark::State& state, const char* name) {
 
 BENCHMARK_CAPTURE(readSkin, Derode, "Derode")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(readSkin, Midnight, "Midnight")->Unit(benchmark::kMicrosecond);
+BENCHMARK(readHostileSkin)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(switchSkins, Midnight, "Midnight")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(switchSkins, Sandstone, "Sandstone")->Unit(benchmark::kMillisecond);
 

@@ -3,6 +3,8 @@
 #include "SkinPackage.h"
 
 #include <functional>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace kelvane {
 
@@ -218,6 +220,13 @@ std::vector<Key> skinKeys(const SkinPackage& package) {
     return keys;
 }
 
+std::string lowered(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        c = lower(c);
+    return out;
+}
+
 void readDescription(std::string_view text, const SkinPackage& package, SkinLook& look,
                      std::vector<std::string>* problems) {
     const auto report = [problems](const std::string& line) {
@@ -225,9 +234,17 @@ void readDescription(std::string_view text, const SkinPackage& package, SkinLook
             problems->push_back(line);
     };
     const std::vector<Key> keys = skinKeys(package);
+    // By "section\nkey" in lower case: a file of many lines is read in time linear in its size.
+    std::unordered_map<std::string, const Key*> byName;
+    std::unordered_set<std::string> sections;
+    for (const Key& key : keys) {
+        byName.emplace(lowered(key.section) + '\n' + lowered(key.name), &key);
+        sections.insert(lowered(key.section));
+    }
     if (text.substr(0, 3) == "\xEF\xBB\xBF")
         text.remove_prefix(3);
     std::string section;
+    std::string sectionPrefix; // "section\n", lower case
     bool knownSection = false;
     while (!text.empty()) {
         const auto end = text.find_first_of("\r\n");
@@ -237,9 +254,8 @@ void readDescription(std::string_view text, const SkinPackage& package, SkinLook
             continue;
         if (line.front() == '[' && line.back() == ']') {
             section = std::string(trimmed(line.substr(1, line.size() - 2)));
-            knownSection = false;
-            for (const Key& key : keys)
-                knownSection = knownSection || sameName(key.section, section);
+            sectionPrefix = lowered(section) + '\n';
+            knownSection = sections.count(lowered(section)) != 0;
             if (!knownSection)
                 report("[" + section + "]: unknown section");
             continue;
@@ -253,21 +269,19 @@ void readDescription(std::string_view text, const SkinPackage& package, SkinLook
         const std::string_view value = trimmed(line.substr(equals + 1));
         if (!knownSection)
             continue;
-        const Key* key = nullptr;
-        for (const Key& candidate : keys) {
-            if (sameName(candidate.section, section) && sameName(candidate.name, name))
-                key = &candidate;
-        }
-        const std::string where =
-            "[" + section + "] " + std::string(name) + "=" + std::string(value);
-        if (!key) {
-            report(where + ": unknown key");
+        const auto found = byName.find(sectionPrefix + lowered(name));
+        const auto where = [&] {
+            return "[" + section + "] " + std::string(name) + "=" + std::string(value);
+        };
+        if (found == byName.end()) {
+            if (problems)
+                report(where() + ": unknown key");
             continue;
         }
         // A reader changes the look only for a good value: a bad one leaves the base's.
         std::string why;
-        if (!key->read(value, look, why))
-            report(where + ": " + why);
+        if (!found->second->read(value, look, why) && problems)
+            report(where() + ": " + why);
     }
 }
 
