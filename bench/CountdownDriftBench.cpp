@@ -98,7 +98,7 @@ public:
 
 class TickCount final : public TickCountPort {
 public:
-    std::uint32_t tickCount() override { return 0; }
+    std::uint64_t tickCount() override { return 0; }
 };
 
 class SilentMessages final : public MessageBoxPort {

@@ -11,9 +11,11 @@
 #include "OnlineDetector.h"
 #include "SettingsFile.h"
 #include "ShutDownSettingsPage.h"
+#include "SkinChangerPage.h"
 #include "SystemTimePage.h"
 
 #include <QFileInfo>
+#include <QMessageBox>
 
 namespace kelvane {
 
@@ -27,6 +29,7 @@ Kelvane::Kelvane(Backend& backend, QString executablePath)
     , m_warnings(backend.sound(), backend.speech(), m_messages, m_fileDialog, m_alerts,
                  m_scheduler) {
     m_scheduler.setWarnings(&m_warnings);
+    m_messages.setSkin([this](QMessageBox& box) { m_skins.styleMessageBox(box); });
     // A sentence spoken by the voice preview holds the countdown as the tick's own does.
     m_scheduler.setTickHold([this] { return m_warnings.speaking(); });
 }
@@ -85,6 +88,9 @@ void Kelvane::createMainWindow() {
     m_mainWindow->installPage(QStringLiteral("fonts"), fonts);
     // The font example takes every loaded look with `act` and `time`.
     m_mainWindow->effectLabels().addLabel(fonts->exampleLabel());
+    // The skin list is made now, from the working directory of this moment.
+    m_mainWindow->installPage(QStringLiteral("sknchanger"),
+                              new SkinChangerPage(m_skins, *m_settings, m_messages));
 
     QObject::connect(alerts, &AlertsPage::saveSettingsClicked, m_mainWindow.get(),
                      [this] { m_settings->saveAlertSettings(); });
@@ -94,6 +100,9 @@ void Kelvane::createMainWindow() {
     QObject::connect(shutDownSettings, &ShutDownSettingsPage::saveTimeClicked, m_mainWindow.get(),
                      [this] { m_settings->saveDefaultTime(); });
     m_mainWindow->setCloseHandler([this] { runCloseSteps(); });
+    // The built-in skin is current from the window's load; the settings load then applies
+    // the saved one, before the window is first shown.
+    m_skins.attachWindow(m_mainWindow.get(), SkinnedWindow::Main);
     runCreationSteps();
 }
 
@@ -113,6 +122,7 @@ void Kelvane::runCloseSteps() {
 
 void Kelvane::createAlertWindow() {
     m_alertWindow = std::make_unique<AlertWindow>(m_warnings, m_mainWindow.get());
+    m_skins.attachWindow(m_alertWindow.get(), SkinnedWindow::Alert);
     m_warnings.setAlertWindow(m_alertWindow.get());
 }
 

@@ -7,7 +7,7 @@
 #include "QtFileDialog.h"
 #include "QtMessageBoxes.h"
 #include "Scheduler.h"
-#include "SkinLoader.h"
+#include "SkinEngine.h"
 #include "ThreadRunner.h"
 #include "Warnings.h"
 
@@ -21,13 +21,6 @@ class Backend;
 class MainWindow;
 class OnlineDetector;
 class SettingsFile;
-
-// Until a skin engine exists the built-in look is the only skin: a saved skin is never
-// loaded and the settings keep it as stored.
-class BuiltInSkinOnly final : public SkinLoader {
-public:
-    bool loadCompressedSkin(const std::string& /*path*/) override { return false; }
-};
 
 // The program's objects, wired once: the main window with everything it owns, and the alert
 // window. The start-up sequence (main) creates them in its order.
@@ -47,8 +40,10 @@ public:
     void createAlertWindow();
 
     MainWindow& mainWindow() { return *m_mainWindow; }
+    AlertWindow* alertWindow() { return m_alertWindow.get(); }
     Scheduler& scheduler() { return m_scheduler; }
     OnlineDetector& detector() { return *m_detector; }
+    SkinEngine& skins() { return m_skins; }
 
 private:
     void runCreationSteps();
@@ -64,7 +59,7 @@ private:
     FontSettings m_fonts;
     Scheduler m_scheduler;
     Warnings m_warnings;
-    BuiltInSkinOnly m_skins;
+    SkinEngine m_skins;
     // The detector's lookups run here; declared before the detector, so the runner outlives
     // it and waits for a lookup still running.
     ThreadRunner m_lookups;

@@ -47,11 +47,12 @@ public:
     virtual void stepClock(std::int64_t offsetMicroseconds, SetDone done) = 0;
 };
 
-// GetTickCount: milliseconds since the system started, wrapping at 2^32.
+// Milliseconds since the system started (GetTickCount64): 64 bits, so the count never wraps
+// (a 32-bit count would start again from 0 after 49.7 days).
 class TickCountPort {
 public:
     virtual ~TickCountPort() = default;
-    virtual std::uint32_t tickCount() = 0;
+    virtual std::uint64_t tickCount() = 0;
 };
 
 } // namespace kelvane

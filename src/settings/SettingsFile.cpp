@@ -279,6 +279,15 @@ bool SettingsFile::saveDefaultAction() {
     return true;
 }
 
+void SettingsFile::saveSkinChoice(const std::string& skinFile) {
+    const auto separator = skinFile.find_last_of("/\\");
+    const std::string folder =
+        separator == std::string::npos ? std::string() : skinFile.substr(0, separator + 1);
+    IniFile ini(m_parts.files, m_path);
+    ini.writeString(kSettings, "CompressedSkin", skinFile);
+    ini.writeString(kSettings, "CompressedSkinDir", folder);
+}
+
 bool SettingsFile::saveDefaultTime() {
     IniFile ini(m_parts.files, m_path);
     try {

@@ -106,6 +106,11 @@ public:
     // "Load default settings": the Font defaults, then loadFonts; failures as above. The
     // page keeps what it shows.
     bool loadDefaultFonts();
+    // "Select" on the Skin Changer: CompressedSkin = `skinFile` (a full name) and
+    // CompressedSkinDir = its folder with the trailing separator, both in Settings, in this
+    // order. A refused write throws IniWriteError ("Unable to write to <path>"); a write made
+    // before it stays.
+    void saveSkinChoice(const std::string& skinFile);
 
     // "Save All Settings": saveSettings, then loadSettings.
     void saveAllSettings();

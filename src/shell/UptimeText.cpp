@@ -2,7 +2,7 @@
 
 namespace kelvane {
 
-std::string uptimeText(std::uint32_t tickCount) {
+std::string uptimeText(std::uint64_t tickCount) {
     std::uint64_t t = tickCount;
     const std::uint64_t days = t / 86400000;
     t -= days * 86400000;

@@ -6,7 +6,7 @@
 namespace kelvane {
 
 // "Uptime: D Days H Hours M Minutes S Seconds" for a tick count in milliseconds (the
-// remaining milliseconds are dropped; the count is unsigned, so it never reads negative).
-std::string uptimeText(std::uint32_t tickCount);
+// remaining milliseconds are dropped, not rounded).
+std::string uptimeText(std::uint64_t tickCount);
 
 } // namespace kelvane

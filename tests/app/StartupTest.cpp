@@ -1,6 +1,7 @@
 // The main window's creation as the program performs it, over fake ports and a real
 // settings file in a temporary directory.
 
+#include "AlertWindow.h"
 #include "Backend.h"
 #include "EffectLabel.h"
 #include "FakeAutostartPort.h"
@@ -17,18 +18,27 @@
 #include "OnlineDetector.h"
 #include "PosixFileSystem.h"
 #include "ShutDownSettingsPage.h"
+#include "SkinChangerPage.h"
+#include "SkinFileList.h"
+#include "SkinnedFrame.h"
 #include "SpinEdit.h"
 #include "TrayIcon.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <atomic>
+#include <functional>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <stdexcept>
 
 namespace kelvane::testing {
@@ -67,6 +77,8 @@ public:
     OneAddress& addresses() { return m_hosts; }
     RemoteAccessPort* remoteAccess() override { return nullptr; }
 
+    FakeTickCount& ticks() { return m_ticks; }
+
 private:
     FakePowerPort m_power;
     FakeSoundPort m_sound;
@@ -102,6 +114,10 @@ protected:
 
     MainWindow& form() { return program->mainWindow(); }
     QString actText() { return form().mainTimerPage()->actionLabel()->text(); }
+    QByteArray settingsBytes() {
+        QFile file(dir.filePath(QStringLiteral("settings.ini")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
 
     QTemporaryDir dir;
     FakeBackend backend;
@@ -220,6 +236,153 @@ TEST_F(Startup, AFailureInTheDetectorsTestIsShownOneBoxAtATime) {
     detector.tick();
     ASSERT_TRUE(QTest::qWaitFor([&] { return phase == 2; }, 10000));
     EXPECT_EQ(shown.size(), 2u);
+
+// A whole settings file that loads without a message, with `skin` as the saved skin.
+QByteArray settingsWithSkin(const QString& skin) {
+    const QString folder = skin.isEmpty() ? QStringLiteral("/somewhere/")
+                                          : skin.left(skin.lastIndexOf(QLatin1Char('/')) + 1);
+    return QStringLiteral("[Settings]\r\nAlert=visual\r\nWarnBefore=20\r\n"
+                          "CompressedSkin=%1\r\nCompressedSkinDir=%2\r\n"
+                          "[CheckBoxes]\r\nWarnMe=1\r\nAutoStart=0\r\nSavePos=0\r\n"
+                          "TrayWhenMinimized=0\r\nTimeUsed=1\r\n"
+                          "[TimeUsed]\r\nHour=0\r\nMinute=5\r\n"
+                          "[Font]\r\nEffectType=Shadow\r\nColor=clBlack\r\nNearColor=clBlack\r\n"
+                          "FarColor=clBlack\r\nDepth=2\r\n")
+        .arg(skin, folder)
+        .toUtf8();
+}
+
+QString shippedSkin(const QString& name) {
+    return QStringLiteral(KELVANE_SKIN_DIR "/") + name + QStringLiteral(".bskn");
+}
+
+// Makes `path` the working directory while it lives.
+class WorkingDirectory final {
+public:
+    explicit WorkingDirectory(const QString& path)
+        : m_previous(QDir::currentPath()) {
+        QDir::setCurrent(path);
+    }
+    ~WorkingDirectory() { QDir::setCurrent(m_previous); }
+    WorkingDirectory(const WorkingDirectory&) = delete;
+    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+
+private:
+    QString m_previous;
+};
+
+// Runs `inside` with the modal box once it is open, then closes it.
+void whenBoxOpens(std::function<void(QMessageBox&)> inside) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, inside] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            poll->stop();
+            poll->deleteLater();
+            inside(*box);
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    poll->start(0);
+}
+
+TEST_F(Startup, TheSavedSkinIsInUseBeforeTheWindowShowsAndTheListIsTheWorkingDirectorys) {
+    QTemporaryDir skins;
+    QTemporaryDir workingDir;
+    ASSERT_TRUE(QFile::copy(shippedSkin("Midnight"), skins.filePath("Midnight.bskn")));
+    ASSERT_TRUE(QFile::copy(shippedSkin("Sandstone"), workingDir.filePath("Sandstone.bskn")));
+    writeSettings(settingsWithSkin(skins.filePath("Midnight.bskn")).constData());
+    {
+        WorkingDirectory here(workingDir.path());
+        start();
+    }
+    EXPECT_FALSE(form().isVisible());
+    EXPECT_EQ(program->skins().current().name, "Midnight");
+    EXPECT_EQ(form().skinnedFrame()->skinStyle().captionHeight, 24);
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), QColor(0x1e, 0x23, 0x2b));
+    EXPECT_THAT(program->alertWindow()->styleSheet().toStdString(),
+                ::testing::HasSubstr("#Panel1 { background: #262d38;"));
+    auto* list = form().findChild<SkinFileList*>(QStringLiteral("filelistbox"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->folder(), workingDir.path());
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->text(), "Sandstone.bskn");
+}
+
+struct UnloadableSkin {
+    const char* name;
+    std::function<QString(const QTemporaryDir&)> path;
+};
+
+void PrintTo(const UnloadableSkin& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class StartupWithUnloadableSkin : public Startup,
+                                  public ::testing::WithParamInterface<UnloadableSkin> {};
+
+TEST_P(StartupWithUnloadableSkin, KeepsTheBuiltInSkinAndEverySetting) {
+    const QByteArray stored = settingsWithSkin(GetParam().path(dir));
+    writeSettings(stored.constData());
+    start();
+    EXPECT_EQ(program->skins().current().name, "Derode");
+    EXPECT_EQ(form().skinnedFrame()->skinStyle().captionHeight, 22);
+    EXPECT_EQ(settingsBytes(), stored);
+}
+
+QString fileHolding(const QTemporaryDir& dir, const QByteArray& bytes) {
+    const QString path = dir.filePath(QStringLiteral("saved.bskn"));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+    return path;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StartupWithUnloadableSkin,
+    ::testing::Values(
+        UnloadableSkin{"Missing", [](const QTemporaryDir& d) { return d.filePath("gone.bskn"); }},
+        UnloadableSkin{"NoSkin",
+                       [](const QTemporaryDir& d) { return fileHolding(d, "no skin at all"); }},
+        UnloadableSkin{"CutShort",
+                       [](const QTemporaryDir& d) {
+                           QFile shipped(shippedSkin("Midnight"));
+                           shipped.open(QIODevice::ReadOnly);
+                           return fileHolding(d, shipped.readAll().chopped(10));
+                       }},
+        UnloadableSkin{"EmptyName", [](const QTemporaryDir&) { return QString(); }}),
+    [](const ::testing::TestParamInfo<UnloadableSkin>& c) { return c.param.name; });
+
+TEST_F(Startup, SkinnedMessageBoxesTakeTheSkin) {
+    writeSettings(settingsWithSkin(shippedSkin("Sandstone")).constData());
+    start();
+    auto* page = form().findChild<SkinChangerPage*>();
+    ASSERT_NE(page, nullptr);
+    QString caption, font, name;
+    whenBoxOpens([&](QMessageBox& box) {
+        caption = box.windowTitle();
+        font = box.font().family();
+        name = box.objectName();
+    });
+    page->selectButton()->click(); // nothing selected
+    EXPECT_EQ(caption, "Error");
+    EXPECT_EQ(name, "MessageD");
+    EXPECT_EQ(font, "DejaVu Serif");
+}
+
+TEST_F(Startup, GeneralInformationShowsAnUptimePastThe32BitCountInAnInformationBox) {
+    start();
+    backend.ticks().ticks = 4294967296u; // one millisecond past 2^32 - 1
+    QString caption, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    whenBoxOpens([&](QMessageBox& box) {
+        caption = box.windowTitle();
+        text = box.text();
+        icon = box.icon();
+    });
+    form().trayMenu()->findChild<QAction*>(QStringLiteral("ShowSystemInformation1"))->trigger();
+    EXPECT_EQ(caption, "Information");
+    EXPECT_EQ(icon, QMessageBox::Information);
+    EXPECT_EQ(text, "Uptime: 49 Days 17 Hours 2 Minutes 47 Seconds");
 }
 
 } // namespace

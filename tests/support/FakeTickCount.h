@@ -6,8 +6,8 @@ namespace kelvane::testing {
 
 class FakeTickCount final : public TickCountPort {
 public:
-    std::uint32_t tickCount() override { return ticks; }
-    std::uint32_t ticks = 0;
+    std::uint64_t tickCount() override { return ticks; }
+    std::uint64_t ticks = 0;
 };
 
 } // namespace kelvane::testing

@@ -4,13 +4,12 @@
 
 namespace kelvane {
 
-std::uint32_t LinuxTickCount::tickCount() {
+std::uint64_t LinuxTickCount::tickCount() {
     timespec now{};
     if (clock_gettime(CLOCK_BOOTTIME, &now) != 0)
         clock_gettime(CLOCK_MONOTONIC, &now);
-    const auto ms = static_cast<std::uint64_t>(now.tv_sec) * 1000u +
-                    static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
-    return static_cast<std::uint32_t>(ms);
+    return static_cast<std::uint64_t>(now.tv_sec) * 1000u +
+           static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
 }
 
 } // namespace kelvane

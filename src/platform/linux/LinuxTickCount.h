@@ -5,10 +5,10 @@
 namespace kelvane {
 
 // Milliseconds since the system started, time spent suspended included (CLOCK_BOOTTIME),
-// wrapping at 2^32 as GetTickCount does.
+// in full 64 bits.
 class LinuxTickCount final : public TickCountPort {
 public:
-    std::uint32_t tickCount() override;
+    std::uint64_t tickCount() override;
 };
 
 } // namespace kelvane

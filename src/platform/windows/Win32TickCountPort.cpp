@@ -4,8 +4,8 @@
 
 namespace kelvane {
 
-std::uint32_t Win32TickCountPort::tickCount() {
-    return GetTickCount();
+std::uint64_t Win32TickCountPort::tickCount() {
+    return GetTickCount64();
 }
 
 } // namespace kelvane

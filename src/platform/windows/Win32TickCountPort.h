@@ -4,10 +4,10 @@
 
 namespace kelvane {
 
-// TickCountPort over GetTickCount.
+// TickCountPort over GetTickCount64.
 class Win32TickCountPort final : public TickCountPort {
 public:
-    std::uint32_t tickCount() override;
+    std::uint64_t tickCount() override;
 };
 
 } // namespace kelvane

@@ -62,12 +62,20 @@ void CaptionBar::resizeEvent(QResizeEvent*) {
 void CaptionBar::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const bool active = m_window->isActiveWindow();
-    QLinearGradient gradient(0, 0, 0, height());
-    gradient.setColorAt(0, active ? m_style.captionTop : m_style.captionTopInactive);
-    gradient.setColorAt(1, active ? m_style.captionBottom : m_style.captionBottomInactive);
-    p.fillRect(rect(), gradient);
-    p.setPen(m_style.borderLight);
-    p.drawLine(0, 0, width() - 1, 0);
+    const QPixmap& picture = active || m_style.captionPictureInactive.isNull()
+                                 ? m_style.captionPicture
+                                 : m_style.captionPictureInactive;
+    if (!picture.isNull()) {
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawPixmap(rect(), picture);
+    } else {
+        QLinearGradient gradient(0, 0, 0, height());
+        gradient.setColorAt(0, active ? m_style.captionTop : m_style.captionTopInactive);
+        gradient.setColorAt(1, active ? m_style.captionBottom : m_style.captionBottomInactive);
+        p.fillRect(rect(), gradient);
+        p.setPen(m_style.borderLight);
+        p.drawLine(0, 0, width() - 1, 0);
+    }
 
     const int left = m_systemMenu->geometry().right() + 6;
     const int right = m_rollUp->geometry().left() - 6;

@@ -38,15 +38,25 @@ void CaptionButton::leaveEvent(QEvent* event) {
 void CaptionButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF face = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QPixmap* picture = &m_style.buttonPicture;
     QColor fill = m_style.buttonFace;
-    if (isDown())
+    if (isDown()) {
         fill = m_style.buttonPressed;
-    else if (underMouse())
+        if (!m_style.buttonPicturePressed.isNull())
+            picture = &m_style.buttonPicturePressed;
+    } else if (underMouse()) {
         fill = m_style.buttonHover;
-    p.setPen(QPen(m_style.buttonOutline, 1));
-    p.setBrush(fill);
-    p.drawRoundedRect(face, 3, 3);
+        if (!m_style.buttonPictureHover.isNull())
+            picture = &m_style.buttonPictureHover;
+    }
+    if (!picture->isNull()) {
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawPixmap(rect(), *picture);
+    } else {
+        p.setPen(QPen(m_style.buttonOutline, 1));
+        p.setBrush(fill);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+    }
 
     // Glyphs sit on whole pixels so they stay sharp at this small size.
     p.setRenderHint(QPainter::Antialiasing, false);

@@ -30,6 +30,8 @@ MainTimerPage::MainTimerPage(Scheduler& scheduler, const ImageList& images, QWid
     : QWidget(parent)
     , m_scheduler(scheduler) {
     setObjectName(QStringLiteral("Main"));
+    // A skin's style sheet may give the page a background of its own.
+    setAttribute(Qt::WA_StyledBackground);
 
     // The texts come from the scheduler when the window attaches to it.
     m_actionLabel = bigLabel(QStringLiteral("act"), QString(), 29, this);

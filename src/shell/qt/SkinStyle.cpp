@@ -1,29 +1,37 @@
 #include "SkinStyle.h"
 
+#include "QtSkin.h"
+#include "SkinLook.h"
+
 namespace kelvane {
 
-SkinStyle SkinStyle::builtIn() {
+SkinStyle SkinStyle::fromFrame(const SkinFrame& frame) {
     SkinStyle style;
-    style.captionTop = QColor(58, 110, 165);
-    style.captionBottom = QColor(30, 66, 120);
-    style.captionTopInactive = QColor(150, 166, 186);
-    style.captionBottomInactive = QColor(118, 134, 156);
-    style.captionText = QColor(255, 255, 255);
-    style.captionTextInactive = QColor(228, 232, 238);
-    style.captionFont = QFont(QStringLiteral("DejaVu Sans"));
-    style.captionFont.setPixelSize(12);
-    style.captionFont.setBold(true);
-
-    style.borderFace = QColor(40, 80, 136);
-    style.borderLight = QColor(104, 150, 204);
-    style.borderDark = QColor(16, 36, 70);
-
-    style.buttonFace = QColor(255, 255, 255, 36);
-    style.buttonHover = QColor(255, 255, 255, 84);
-    style.buttonPressed = QColor(0, 0, 0, 70);
-    style.buttonOutline = QColor(255, 255, 255, 110);
-    style.buttonGlyph = QColor(255, 255, 255);
+    style.captionHeight = frame.captionHeight;
+    style.borderWidth = frame.borderWidth;
+    style.buttonWidth = frame.buttonWidth;
+    style.buttonHeight = frame.buttonHeight;
+    style.buttonSpacing = frame.buttonSpacing;
+    style.captionTop = toQColor(frame.captionTop);
+    style.captionBottom = toQColor(frame.captionBottom);
+    style.captionTopInactive = toQColor(frame.captionTopInactive);
+    style.captionBottomInactive = toQColor(frame.captionBottomInactive);
+    style.captionText = toQColor(frame.captionText);
+    style.captionTextInactive = toQColor(frame.captionTextInactive);
+    style.captionFont = toQFont(frame.captionFont);
+    style.borderFace = toQColor(frame.borderFace);
+    style.borderLight = toQColor(frame.borderLight);
+    style.borderDark = toQColor(frame.borderDark);
+    style.buttonFace = toQColor(frame.buttonFace);
+    style.buttonHover = toQColor(frame.buttonHover);
+    style.buttonPressed = toQColor(frame.buttonPressed);
+    style.buttonOutline = toQColor(frame.buttonOutline);
+    style.buttonGlyph = toQColor(frame.buttonGlyph);
     return style;
+}
+
+SkinStyle SkinStyle::builtIn() {
+    return fromFrame(SkinFrame{});
 }
 
 } // namespace kelvane

@@ -2,11 +2,14 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPixmap>
 
 namespace kelvane {
 
-// The look of the skinned frame in one place: colours, fonts and metrics. The frame draws
-// only through this object, so a skin engine can restyle it by handing over another one.
+struct SkinFrame;
+
+// The look of the skinned frame in one place: colours, fonts, metrics and pictures. The frame
+// draws only through this object, so a skin engine can restyle it by handing over another one.
 struct SkinStyle {
     // Metrics, in pixels.
     int captionHeight = 22; // the caption bar, inside the top border
@@ -37,6 +40,17 @@ struct SkinStyle {
     QColor buttonOutline;
     QColor buttonGlyph;
 
+    // Pictures in place of the drawn faces, stretched to fit; null ones are drawn from the
+    // colours. Without an inactive caption picture the active one serves; without a hover or
+    // pressed picture the button picture serves. The glyphs are drawn on top.
+    QPixmap captionPicture;
+    QPixmap captionPictureInactive;
+    QPixmap buttonPicture;
+    QPixmap buttonPictureHover;
+    QPixmap buttonPicturePressed;
+
+    // The frame's colours, font and metrics as a skin describes them (no pictures).
+    static SkinStyle fromFrame(const SkinFrame& frame);
     // The built-in look.
     static SkinStyle builtIn();
 };

@@ -1,6 +1,8 @@
 #include "TextFader.h"
 
 #include <QElapsedTimer>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QPainter>
 #include <memory>
 #include <utility>
@@ -94,6 +96,17 @@ void TextFader::paintEvent(QPaintEvent*) {
     QColor colour = m_colour;
     colour.setAlphaF(float(m_frame.opacity * m_colour.alphaF()));
     p.setPen(colour);
+    // A line wider than the fader is drawn smaller, so that none of it is cut off.
+    const int room = width() - 2;
+    if (fontMetrics().horizontalAdvance(text) > room && room > 0) {
+        // Fonts come in whole pixels: step down until the line fits.
+        QFont smaller = font();
+        int pixels = QFontInfo(smaller).pixelSize();
+        do {
+            smaller.setPixelSize(--pixels);
+        } while (pixels > 1 && QFontMetrics(smaller).horizontalAdvance(text) > room);
+        p.setFont(smaller);
+    }
     p.drawText(rect(), Qt::AlignCenter, text);
 }
 

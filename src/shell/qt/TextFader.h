@@ -10,7 +10,8 @@ namespace kelvane {
 
 // A text-fader label: shows its lines one after another, each fading in, staying a while and
 // fading out again; an empty line is a pause of the same length. Transparent (the parent's
-// background shows through) and centred. It animates only while active and visible.
+// background shows through) and centred; a line wider than the fader is drawn smaller to
+// fit. It animates only while active and visible.
 class TextFader final : public QWidget {
     Q_OBJECT
 
@@ -33,6 +34,7 @@ public:
     void setLines(const QStringList& lines);
     bool isActive() const { return m_active; }
     void setActive(bool active);
+    QColor textColor() const { return m_colour; }
     void setTextColor(const QColor& colour);
     void setTiming(const Timing& timing);
 

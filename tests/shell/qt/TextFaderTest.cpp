@@ -1,5 +1,6 @@
 #include "TextFader.h"
 
+#include <QImage>
 #include <gmock/gmock.h>
 #include <ostream>
 
@@ -63,6 +64,38 @@ TEST(TextFader, WithoutLinesShowsNothing) {
     EXPECT_EQ(TextFader::frameAt(1234, 0, timing()).line, -1);
     TextFader fader;
     EXPECT_TRUE(fader.currentText().isEmpty());
+}
+
+// The columns of `image` that hold any ink (alpha above 0).
+std::vector<int> inkedColumns(const QImage& image) {
+    std::vector<int> columns;
+    for (int x = 0; x < image.width(); ++x) {
+        for (int y = 0; y < image.height(); ++y) {
+            if (qAlpha(image.pixel(x, y)) > 0) {
+                columns.push_back(x);
+                break;
+            }
+        }
+    }
+    return columns;
+}
+
+TEST(TextFader, DrawsALineTooWideForItSmallerInsteadOfCuttingItOff) {
+    qint64 now = 0;
+    TextFader fader;
+    fader.setTiming(timing());
+    fader.setClock([&] { return now; });
+    fader.setLines({"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"});
+    fader.resize(60, 16);
+    now = 500; // the line fully in
+    fader.step();
+    QImage image(fader.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    fader.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    const std::vector<int> inked = inkedColumns(image);
+    ASSERT_FALSE(inked.empty());
+    EXPECT_GT(inked.front(), 0);
+    EXPECT_LT(inked.back(), fader.width() - 1);
 }
 
 } // namespace
