@@ -236,6 +236,7 @@ TEST_F(Startup, AFailureInTheDetectorsTestIsShownOneBoxAtATime) {
     detector.tick();
     ASSERT_TRUE(QTest::qWaitFor([&] { return phase == 2; }, 10000));
     EXPECT_EQ(shown.size(), 2u);
+}
 
 // A whole settings file that loads without a message, with `skin` as the saved skin.
 QByteArray settingsWithSkin(const QString& skin) {
