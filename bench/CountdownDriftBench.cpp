@@ -43,6 +43,7 @@ public:
         return nullptr;
     }
     void setFailureHandler(FailureHandler) override {}
+    void afterPendingRequests(std::uint32_t, std::function<void()> then) override { then(); }
     qint64 actionAtNs = -1;
 
 private:

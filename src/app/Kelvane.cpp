@@ -7,10 +7,12 @@
 #include "GeneralSettingsPage.h"
 #include "MainWindow.h"
 #include "OnlineDetector.h"
+#include "PowerPort.h"
 #include "SettingsFile.h"
 #include "ShutDownSettingsPage.h"
 #include "SystemTimePage.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace kelvane {
@@ -79,6 +81,11 @@ void Kelvane::createMainWindow() {
     QObject::connect(shutDownSettings, &ShutDownSettingsPage::saveTimeClicked, m_mainWindow.get(),
                      [this] { m_settings->saveDefaultTime(); });
     m_mainWindow->setCloseHandler([this] { runCloseSteps(); });
+    // A log off asked for just before (the countdown's, or a quick one) is still on its way
+    // to the desktop: it must not end with the program.
+    m_mainWindow->setEndHandler([this] {
+        m_backend.power().afterPendingRequests(kEndWaitMs, [] { QCoreApplication::quit(); });
+    });
     runCreationSteps();
 }
 
@@ -90,6 +97,9 @@ void Kelvane::runCreationSteps() {
 }
 
 void Kelvane::runCloseSteps() {
+    // Before the close animation, while which the event loop runs on: no tick may perform the
+    // action, open the alert window or start a sound any more.
+    m_scheduler.stopForExit();
     m_settings->syncAutostartAtClose();
 }
 

@@ -96,6 +96,11 @@ void Scheduler::tick() {
     if (m_state.running != 1)
         return;
     warnIfLeadTime();
+    // A sentence being spoken keeps the event loop running: a pause, a cancel or the end of
+    // the program given meanwhile (from the tray's D-Bus menu, say) holds from here on. The
+    // rest of the tick works on the state as it is now.
+    if (m_state.running != 1 || !m_tickTimer->isActive())
+        return;
     if (m_state.secondsLeft != 0) {
         --m_state.secondsLeft;
         showCountdown();
@@ -182,6 +187,11 @@ void Scheduler::fireAction() {
         if (m_warnings)
             m_warnings->closeAlertWindow();
     }
+}
+
+void Scheduler::stopForExit() {
+    m_tickTimer->stop();
+    m_state.running = 0;
 }
 
 void Scheduler::reloadTimeFromControls() {

@@ -111,6 +111,9 @@ public:
     void cancelCountdown();
     // Stops the countdown, reloads the set time and performs the checked action.
     void fireAction();
+    // The program is closing: the tick timer stops and the countdown with it, so that nothing
+    // is performed, shown or played from here on. The texts stay as they are.
+    void stopForExit();
     // The user left the hours or the minutes edit.
     void hoursEditLeft();
     void minutesEditLeft();

@@ -1,19 +1,11 @@
 // The main window's creation as the program performs it, over fake ports and a real
 // settings file in a temporary directory.
 
-#include "Backend.h"
 #include "EffectLabel.h"
-#include "FakeAutostartPort.h"
-#include "FakePowerPort.h"
-#include "FakeSoundPort.h"
-#include "FakeSpeechPort.h"
-#include "FakeTickCount.h"
-#include "FakeTimerPort.h"
-#include "HostLookupPort.h"
+#include "FakeBackend.h"
 #include "Kelvane.h"
 #include "MainTimerPage.h"
 #include "MainWindow.h"
-#include "PosixFileSystem.h"
 #include "ShutDownSettingsPage.h"
 #include "SpinEdit.h"
 #include "TrayIcon.h"
@@ -26,46 +18,6 @@
 
 namespace kelvane::testing {
 namespace {
-
-class StillClock final : public ClockPort {
-public:
-    CalendarTime utcNow() override { return {2026, 12, 22, 10, 0, 0, 0}; }
-    CalendarTime localNow() override { return {2026, 12, 22, 11, 0, 0, 0}; }
-    void setLocalTime(const CalendarTime&, SetDone done) override { done({true, {}}); }
-};
-
-class OneAddress final : public HostLookupPort {
-public:
-    std::optional<std::string> hostName() override { return "kelvane-test"; }
-    std::optional<std::vector<std::string>> lookupIPv4(const std::string&) override {
-        return std::vector<std::string>{"192.0.2.7"};
-    }
-};
-
-class FakeBackend final : public Backend {
-public:
-    PowerPort& power() override { return m_power; }
-    SoundPort& sound() override { return m_sound; }
-    SpeechPort& speech() override { return m_speech; }
-    AutostartPort& autostart() override { return m_autostart; }
-    FileSystemPort& files() override { return m_files; }
-    ClockPort& clock() override { return m_clock; }
-    TickCountPort& tickCount() override { return m_ticks; }
-    TimerPort& timers() override { return m_timers; }
-    HostLookupPort& hosts() override { return m_hosts; }
-    RemoteAccessPort* remoteAccess() override { return nullptr; }
-
-private:
-    FakePowerPort m_power;
-    FakeSoundPort m_sound;
-    FakeSpeechPort m_speech;
-    FakeAutostartPort m_autostart;
-    PosixFileSystem m_files;
-    StillClock m_clock;
-    FakeTickCount m_ticks;
-    FakeTimerPort m_timers;
-    OneAddress m_hosts;
-};
 
 class Startup : public ::testing::Test {
 protected:
@@ -142,6 +94,20 @@ TEST_F(Startup, NothingCountsDownUntilAStartCommand) {
         program->scheduler().tick();
     EXPECT_EQ(formatCountdown(program->scheduler().state()), "00 : 05 : 00");
     EXPECT_EQ(form().mainTimerPage()->countdownLabel()->text(), "<< Timer stopped >>");
+}
+
+// The close goes on over the event loop (the close animation); from its first step on no
+// tick may act, though the countdown was about to.
+TEST_F(Startup, TheCloseStopsTheCountdownBeforeAnythingElse) {
+    start();
+    Scheduler& scheduler = program->scheduler();
+    scheduler.state() = SchedulerState{};
+    scheduler.startCountdown(StartFrom::Button);
+    form().exitProgram();
+    EXPECT_FALSE(scheduler.isTicking());
+    backend.fakeTimers().timer(0).fire(); // the tick that would have performed it
+    EXPECT_TRUE(backend.fakePower().exits.empty());
+    EXPECT_EQ(scheduler.state().running, 0);
 }
 
 } // namespace

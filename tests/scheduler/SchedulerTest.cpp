@@ -261,6 +261,47 @@ TEST_F(LeadTime, TicksDoNotNestInsideWhatATickWaitsFor) {
     EXPECT_EQ(scheduler.countdownText(), "00 : 00 : 19");
 }
 
+// While the sentence is spoken the event loop runs, and a command can come from the tray's
+// D-Bus menu. The tick goes on from the state that command left.
+struct CommandCase {
+    const char* name;
+    void (*command)(Scheduler&);
+    const char* countdown; // the time label after the tick
+    const char* remaining;
+    bool ticking;
+};
+
+void PrintTo(const CommandCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CommandsWhileSpeaking : public LeadTime, public ::testing::WithParamInterface<CommandCase> {};
+
+TEST_P(CommandsWhileSpeaking, HoldAfterTheSentence) {
+    alerts.setKind(AlertKind::Voice);
+    warnings.whileSpeaking = [this] { GetParam().command(scheduler); };
+    setTime(0, 1);
+    scheduler.startCountdown(StartFrom::Button);
+    ticks(41); // the last one speaks
+    EXPECT_THAT(warnings.calls, ElementsAre("speak"));
+    EXPECT_EQ(scheduler.countdownText(), GetParam().countdown);
+    EXPECT_EQ(remaining(), GetParam().remaining);
+    EXPECT_EQ(scheduler.isTicking(), GetParam().ticking);
+    ticks(30);
+    EXPECT_EQ(remaining(), GetParam().remaining);
+    EXPECT_TRUE(power.exits.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, CommandsWhileSpeaking,
+    ::testing::Values(CommandCase{"Pause", [](Scheduler& s) { s.pauseCountdown(); }, kTimerStopped,
+                                  "00 : 00 : 20", true},
+                      CommandCase{"Cancel", [](Scheduler& s) { s.cancelCountdown(); },
+                                  kTimerStopped, "00 : 01 : 00", true},
+                      CommandCase{"ProgramEnds", [](Scheduler& s) { s.stopForExit(); },
+                                  "00 : 00 : 20", "00 : 00 : 20", false}),
+    [](const auto& c) { return std::string(c.param.name); });
+
 TEST_F(LeadTime, ASentenceSpokenOutsideATickHoldsTheCountdownToo) {
     bool speaking = false;
     scheduler.setTickHold([&] { return speaking; });
