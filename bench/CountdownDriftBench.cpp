@@ -106,6 +106,7 @@ class SilentMessages final : public MessageBoxPort {
 public:
     void plainMessage(const std::string&, MessageType) override {}
     void skinnedMessage(const std::string&, MessageType) override {}
+    void postSkinnedMessage(const std::string&, MessageType) override {}
 };
 
 } // namespace
