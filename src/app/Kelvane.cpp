@@ -23,7 +23,7 @@ Kelvane::Kelvane(Backend& backend, QString executablePath)
     , m_messages([this] { return static_cast<QWidget*>(m_mainWindow.get()); })
     , m_fileDialog([this] { return static_cast<QWidget*>(m_mainWindow.get()); })
     , m_power(backend.power(), m_messages)
-    , m_scheduler(m_power, backend.sound(), m_alerts, backend.timers())
+    , m_scheduler(m_power, backend.sound(), backend.keepAwake(), m_alerts, backend.timers())
     , m_warnings(backend.sound(), backend.speech(), m_messages, m_fileDialog, m_alerts,
                  m_scheduler) {
     m_scheduler.setWarnings(&m_warnings);

@@ -3,6 +3,7 @@
 #include "Backend.h"
 #include "ClockPort.h"
 #include "FakeAutostartPort.h"
+#include "FakeKeepAwake.h"
 #include "FakePowerPort.h"
 #include "FakeSoundPort.h"
 #include "FakeSpeechPort.h"
@@ -37,6 +38,7 @@ public:
     FakeTimerPort& fakeTimers() { return m_timers; }
 
     PowerPort& power() override { return m_usedPower ? *m_usedPower : m_power; }
+    KeepAwakePort& keepAwake() override { return m_keepAwake; }
     SoundPort& sound() override { return m_sound; }
     SpeechPort& speech() override { return m_speech; }
     AutostartPort& autostart() override { return m_autostart; }
@@ -50,6 +52,7 @@ public:
 private:
     PowerPort* m_usedPower = nullptr;
     FakePowerPort m_power;
+    FakeKeepAwake m_keepAwake;
     FakeSoundPort m_sound;
     FakeSpeechPort m_speech;
     FakeAutostartPort m_autostart;

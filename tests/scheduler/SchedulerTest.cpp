@@ -166,6 +166,44 @@ TEST_F(Countdown, StateTable) {
     EXPECT_EQ(scheduler.countdownText(), "00 : 04 : 59");
 }
 
+// --- Keeping the machine awake --------------------------------------------------------
+
+TEST_F(Countdown, KeepsTheMachineAwakeExactlyWhileItRuns) {
+    const std::string awake = std::string("keep awake: ") + kKeepAwakeReason;
+    scheduler.pauseCountdown(); // not running: nothing to hold, letting go is harmless
+    keepAwake.calls.clear();
+    scheduler.startCountdown(StartFrom::Button);
+    EXPECT_TRUE(keepAwake.held);
+    scheduler.pauseCountdown();
+    EXPECT_FALSE(keepAwake.held);
+    scheduler.startCountdown(StartFrom::Tray);
+    scheduler.cancelCountdown();
+    EXPECT_FALSE(keepAwake.held);
+    scheduler.state() = SchedulerState{};
+    scheduler.startCountdown(StartFrom::Button);
+    ticks(1); // performs the action
+    EXPECT_FALSE(keepAwake.held);
+    scheduler.startCountdown(StartFrom::Button);
+    scheduler.stopForExit();
+    EXPECT_FALSE(keepAwake.held);
+    EXPECT_THAT(keepAwake.calls, ElementsAre(awake, "allow sleep", awake, "allow sleep", awake,
+                                             "allow sleep", awake, "allow sleep"));
+}
+
+// Our own lock must never hold back our own action: the suspend is asked for only once the
+// lock is gone.
+TEST_F(Countdown, AStandByWaitsUntilTheLockIsGone) {
+    keepAwake.confirmLater = true;
+    scheduler.checkAction(PowerAction::StandBy);
+    scheduler.state() = SchedulerState{};
+    scheduler.startCountdown(StartFrom::Button);
+    ticks(1);
+    EXPECT_FALSE(keepAwake.held);
+    EXPECT_TRUE(power.suspends.empty());
+    keepAwake.confirmRelease();
+    EXPECT_EQ(power.suspends.size(), 1u);
+}
+
 // --- Warnings at the lead time ------------------------------------------------------
 
 class LeadTime : public SchedulerFixture {

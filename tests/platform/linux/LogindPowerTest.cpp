@@ -1,6 +1,7 @@
 #include "LogindPower.h"
 
 #include "AlertSettings.h"
+#include "FakeKeepAwake.h"
 #include "FakeMessageBox.h"
 #include "FakeSoundPort.h"
 #include "FakeTimerPort.h"
@@ -670,10 +671,11 @@ TEST_F(LogindPowerTest, ACountdownShutDownEndsInExactlyOnePowerOff) {
     ASSERT_TRUE(startLogind());
     FakeMessageBox messages;
     FakeSoundPort sound;
+    FakeKeepAwake keepAwake;
     AlertSettings alerts;
     FakeTimerPort timers;
     PowerActions actions(power(), messages);
-    Scheduler scheduler(actions, sound, alerts, timers);
+    Scheduler scheduler(actions, sound, keepAwake, alerts, timers);
     scheduler.checkAction(PowerAction::ShutDown);
     scheduler.state() = SchedulerState{};
     scheduler.startCountdown(StartFrom::Button);
