@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDBusArgument>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusPendingCall>
@@ -345,13 +346,16 @@ bool LogindPower::send(QDBusConnection& bus, const QDBusMessage& call, int timeo
     };
     QDBusPendingCall pending = bus.asyncCall(call, timeoutMs);
     if (pending.isFinished()) {
-        // Failed before it left (no bus): answer from the event loop all the same, so the
-        // caller never sees its callback run inside its own call.
+        // Failed before it left (no bus), or answered already (a quick refusal): from the
+        // event loop all the same, so the caller never sees its callback run inside its own
+        // call. Only the first was never handed to the bus.
+        const bool sent =
+            !(pending.isError() && pending.error().type() == QDBusError::Disconnected);
         QMetaObject::invokeMethod(
             &m_calls,
             [answered = std::move(answered), reply = pending.reply()] { answered(reply); },
             Qt::QueuedConnection);
-        return !pending.isError();
+        return sent;
     }
     auto* watcher = new QDBusPendingCallWatcher(pending, &m_calls);
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &m_calls,
