@@ -10,6 +10,7 @@
 #include "AlertSettings.h"
 #include "ClockPort.h"
 #include "GeneralSettings.h"
+#include "KeepAwakePort.h"
 #include "MainWindow.h"
 #include "MessageBoxPort.h"
 #include "PowerActions.h"
@@ -43,6 +44,7 @@ public:
         return nullptr;
     }
     void setFailureHandler(FailureHandler) override {}
+    void afterPendingRequests(std::uint32_t, std::function<void()> then) override { then(); }
     qint64 actionAtNs = -1;
 
 private:
@@ -91,6 +93,15 @@ private:
     QtTimerPort m_qt;
 };
 
+class StaysAwake final : public KeepAwakePort {
+public:
+    void keepAwake(const std::string&) override {}
+    void allowSleep(std::function<void()> released) override {
+        if (released)
+            released();
+    }
+};
+
 class SilentSound final : public SoundPort {
 public:
     void playSound(const std::optional<std::string>&, std::uint32_t) override {}
@@ -105,6 +116,7 @@ class SilentMessages final : public MessageBoxPort {
 public:
     void plainMessage(const std::string&, MessageType) override {}
     void skinnedMessage(const std::string&, MessageType) override {}
+    void postSkinnedMessage(const std::string&, MessageType) override {}
 };
 
 } // namespace
@@ -124,7 +136,8 @@ int main(int argc, char** argv) {
     AlertSettings alerts;
     alerts.setWarningEnabled(false);
     PowerActions actions(power, messages);
-    Scheduler scheduler(actions, sound, alerts, timers);
+    StaysAwake awake;
+    Scheduler scheduler(actions, sound, awake, alerts, timers);
     GeneralSettings general;
     TickCount ticks;
     MainWindow form(MainWindow::Parts{scheduler, general, messages, ticks});

@@ -56,6 +56,7 @@ class NoBoxes final : public MessageBoxPort {
 public:
     void plainMessage(const std::string&, MessageType) override {}
     void skinnedMessage(const std::string&, MessageType) override {}
+    void postSkinnedMessage(const std::string&, MessageType) override {}
 };
 
 bool waitUntil(const std::function<bool()>& done, int timeoutMs) {

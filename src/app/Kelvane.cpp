@@ -9,11 +9,13 @@
 #include "KelvaneApplication.h"
 #include "MainWindow.h"
 #include "OnlineDetector.h"
+#include "PowerPort.h"
 #include "SettingsFile.h"
 #include "ShutDownSettingsPage.h"
 #include "SkinChangerPage.h"
 #include "SystemTimePage.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMessageBox>
 
@@ -25,7 +27,7 @@ Kelvane::Kelvane(Backend& backend, QString executablePath)
     , m_messages([this] { return static_cast<QWidget*>(m_mainWindow.get()); })
     , m_fileDialog([this] { return static_cast<QWidget*>(m_mainWindow.get()); })
     , m_power(backend.power(), m_messages)
-    , m_scheduler(m_power, backend.sound(), m_alerts, backend.timers())
+    , m_scheduler(m_power, backend.sound(), backend.keepAwake(), m_alerts, backend.timers())
     , m_warnings(backend.sound(), backend.speech(), m_messages, m_fileDialog, m_alerts,
                  m_scheduler) {
     m_scheduler.setWarnings(&m_warnings);
@@ -103,6 +105,11 @@ void Kelvane::createMainWindow() {
     // The built-in skin is current from the window's load; the settings load then applies
     // the saved one, before the window is first shown.
     m_skins.attachWindow(m_mainWindow.get(), SkinnedWindow::Main);
+    // A log off asked for just before (the countdown's, or a quick one) is still on its way
+    // to the desktop: it must not end with the program.
+    m_mainWindow->setEndHandler([this] {
+        m_backend.power().afterPendingRequests(kEndWaitMs, [] { QCoreApplication::quit(); });
+    });
     runCreationSteps();
 }
 
@@ -117,6 +124,9 @@ void Kelvane::runCreationSteps() {
 }
 
 void Kelvane::runCloseSteps() {
+    // Before the close animation, while which the event loop runs on: no tick may perform the
+    // action, open the alert window or start a sound any more.
+    m_scheduler.stopForExit();
     m_settings->syncAutostartAtClose();
 }
 

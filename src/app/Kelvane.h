@@ -12,6 +12,7 @@
 #include "Warnings.h"
 
 #include <QString>
+#include <cstdint>
 #include <memory>
 
 namespace kelvane {
@@ -26,6 +27,10 @@ class SettingsFile;
 // window. The start-up sequence (main) creates them in its order.
 class Kelvane final {
 public:
+    // How long the program waits, once its window has closed, for the answers to power
+    // requests still on their way (a log off above all) before it ends anyway.
+    static constexpr std::uint32_t kEndWaitMs = 5000;
+
     Kelvane(Backend& backend, QString executablePath);
     ~Kelvane();
     Kelvane(const Kelvane&) = delete;

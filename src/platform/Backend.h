@@ -8,6 +8,7 @@ class AutostartPort;
 class ClockPort;
 class FileSystemPort;
 class HostLookupPort;
+class KeepAwakePort;
 class PowerPort;
 class RemoteAccessPort;
 class SoundPort;
@@ -20,6 +21,7 @@ class Backend {
 public:
     virtual ~Backend() = default;
     virtual PowerPort& power() = 0;
+    virtual KeepAwakePort& keepAwake() = 0;
     virtual SoundPort& sound() = 0;
     virtual SpeechPort& speech() = 0;
     virtual AutostartPort& autostart() = 0;

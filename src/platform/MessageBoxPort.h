@@ -21,6 +21,10 @@ public:
 
     // The main window's skinned box, captioned after the type.
     virtual void skinnedMessage(const std::string& text, MessageType type) = 0;
+
+    // The same box, shown without waiting for it: returns at once, and the box stays modal
+    // until the user closes it. For a message that must not hold up what follows it.
+    virtual void postSkinnedMessage(const std::string& text, MessageType type) = 0;
 };
 
 } // namespace kelvane

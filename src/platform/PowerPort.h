@@ -57,6 +57,12 @@ public:
 
     // Where late failures go; set once by the power actions.
     virtual void setFailureHandler(FailureHandler handler) = 0;
+
+    // Runs `then` once every request asked for so far has been answered and its failure, if
+    // any, reported; or once `limitMs` have passed without the answers. At once (inside this
+    // call) when nothing is waiting. The program calls it before it ends, so that a log off
+    // it has just asked for is not lost with it.
+    virtual void afterPendingRequests(std::uint32_t limitMs, std::function<void()> then) = 0;
 };
 
 } // namespace kelvane

@@ -23,6 +23,11 @@ public:
 
     // A new speech object, or nullptr when the speech service is missing.
     virtual std::unique_ptr<Voice> createVoice() = 0;
+
+    // The message the user reads when the last sentence could not be spoken (createVoice()
+    // gave nullptr, or Voice::speak() failed or threw): what failed and why, as far as the
+    // host can tell.
+    virtual std::string failureMessage() const = 0;
 };
 
 } // namespace kelvane

@@ -1,6 +1,7 @@
 #include "Scheduler.h"
 
 #include "AlertSettings.h"
+#include "KeepAwakePort.h"
 #include "PowerActions.h"
 #include "PowerPort.h"
 #include "SoundPort.h"
@@ -42,10 +43,11 @@ private:
 
 } // namespace
 
-Scheduler::Scheduler(PowerActions& power, SoundPort& sound, const AlertSettings& alerts,
-                     TimerPort& timers)
+Scheduler::Scheduler(PowerActions& power, SoundPort& sound, KeepAwakePort& keepAwake,
+                     const AlertSettings& alerts, TimerPort& timers)
     : m_power(power)
     , m_sound(sound)
+    , m_keepAwake(keepAwake)
     , m_alerts(alerts)
     , m_tickTimer(timers.createTimer())
     , m_hours(0, 900, 0)
@@ -96,6 +98,11 @@ void Scheduler::tick() {
     if (m_state.running != 1)
         return;
     warnIfLeadTime();
+    // A sentence being spoken keeps the event loop running: a pause, a cancel or the end of
+    // the program given meanwhile (from the tray's D-Bus menu, say) holds from here on. The
+    // rest of the tick works on the state as it is now.
+    if (m_state.running != 1 || !m_tickTimer->isActive())
+        return;
     if (m_state.secondsLeft != 0) {
         --m_state.secondsLeft;
         showCountdown();
@@ -146,6 +153,7 @@ void Scheduler::startCountdown(StartFrom from) {
     if (!m_tickTimer->isActive())
         m_tickTimer->start(kTickMs, [this] { tick(); });
     m_state.running = 1;
+    m_keepAwake.keepAwake(kKeepAwakeReason);
     if (from == StartFrom::Tray && m_view)
         m_view->showMainPageIfSettingsShowing();
 }
@@ -153,12 +161,14 @@ void Scheduler::startCountdown(StartFrom from) {
 void Scheduler::pauseCountdown() {
     setText(m_windowCaption, kStoppedCaption, &SchedulerView::showWindowCaption);
     m_state.running = 0;
+    m_keepAwake.allowSleep();
     setText(m_countdown, kTimerStopped, &SchedulerView::showCountdown);
 }
 
 void Scheduler::cancelCountdown() {
     setText(m_windowCaption, kStoppedCaption, &SchedulerView::showWindowCaption);
     m_state.running = 0;
+    m_keepAwake.allowSleep();
     m_sound.playSound(std::nullopt, snd::ASYNC);
     setText(m_countdown, kTimerStopped, &SchedulerView::showCountdown);
     reloadTimeFromControls();
@@ -172,9 +182,11 @@ void Scheduler::fireAction() {
     reloadTimeFromControls();
     m_chosen = &actionRow(m_checked);
     if (m_chosen->suspends) {
-        m_power.setSuspendState(false, false, false);
+        // Our own lock must not hold back our own stand-by: it goes first.
+        m_keepAwake.allowSleep([this] { m_power.setSuspendState(false, false, false); });
         return;
     }
+    m_keepAwake.allowSleep();
     m_power.exitWindows(m_chosen->exitFlags);
     if (m_chosen->action == PowerAction::LogOff) {
         if (m_view)
@@ -182,6 +194,12 @@ void Scheduler::fireAction() {
         if (m_warnings)
             m_warnings->closeAlertWindow();
     }
+}
+
+void Scheduler::stopForExit() {
+    m_tickTimer->stop();
+    m_state.running = 0;
+    m_keepAwake.allowSleep();
 }
 
 void Scheduler::reloadTimeFromControls() {

@@ -11,6 +11,7 @@
 namespace kelvane {
 
 class AlertSettings;
+class KeepAwakePort;
 class PeriodicTimer;
 class PowerActions;
 class SoundPort;
@@ -54,6 +55,8 @@ inline constexpr const char* kTimerStopped = "<< Timer stopped >>";
 inline constexpr const char* kStoppedTitle = "KLV - Timer Stopped";
 inline constexpr const char* kDesignCaption = "Kelvane PRO v. 0.8 - K.L.V.";
 inline constexpr const char* kStoppedCaption = "Kelvane PRO v.0.8 - K.L.V.";
+// What the desktop may show beside the lock that keeps the machine awake for the countdown.
+inline constexpr const char* kKeepAwakeReason = "A countdown to a power action is running";
 
 // The countdown of the main window: its state, the time controls, the action choice, the
 // one-second tick timer and every command that works on them. One instance, owned by the
@@ -61,12 +64,16 @@ inline constexpr const char* kStoppedCaption = "Kelvane PRO v.0.8 - K.L.V.";
 //
 // The tick timer runs from the scheduler's creation (the main window's); a performed action
 // stops it and the next start command starts it again.
+//
+// While the countdown runs the machine is kept awake (it must not suspend for idleness before
+// the action); the lock goes when the countdown pauses, is cancelled or fires, and before
+// the program's own stand-by asks for the suspend.
 class Scheduler final {
 public:
     static constexpr std::uint32_t kTickMs = 1000;
 
-    Scheduler(PowerActions& power, SoundPort& sound, const AlertSettings& alerts,
-              TimerPort& timers);
+    Scheduler(PowerActions& power, SoundPort& sound, KeepAwakePort& keepAwake,
+              const AlertSettings& alerts, TimerPort& timers);
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
@@ -111,6 +118,9 @@ public:
     void cancelCountdown();
     // Stops the countdown, reloads the set time and performs the checked action.
     void fireAction();
+    // The program is closing: the tick timer stops and the countdown with it, so that nothing
+    // is performed, shown or played from here on. The texts stay as they are.
+    void stopForExit();
     // The user left the hours or the minutes edit.
     void hoursEditLeft();
     void minutesEditLeft();
@@ -141,6 +151,7 @@ private:
 
     PowerActions& m_power;
     SoundPort& m_sound;
+    KeepAwakePort& m_keepAwake;
     const AlertSettings& m_alerts;
     std::unique_ptr<PeriodicTimer> m_tickTimer;
     SchedulerView* m_view = nullptr;

@@ -27,16 +27,6 @@ private:
     bool m_was;
 };
 
-// One speech object for one sentence: created, used and released here.
-bool speakOnce(SpeechPort& speech, const std::string& sentence) {
-    try {
-        std::unique_ptr<Voice> voice = speech.createVoice();
-        return voice && voice->speak(sentence);
-    } catch (...) {
-        return false;
-    }
-}
-
 } // namespace
 
 std::string warningSentence(const ActionRow& action, const std::string& lead) {
@@ -60,8 +50,11 @@ void Warnings::showAlertWindow() {
 }
 
 void Warnings::speakWarning() {
-    if (const ActionRow* action = m_scheduler.chosenAction())
-        speak(warningSentence(*action, m_alerts.leadTime().text()));
+    const ActionRow* action = m_scheduler.chosenAction();
+    if (action == nullptr)
+        return;
+    if (!speakOnce(warningSentence(*action, m_alerts.leadTime().text())))
+        m_messages.postSkinnedMessage(m_speech.failureMessage(), MessageType::Error);
 }
 
 bool Warnings::alertWindowShowing() const {
@@ -88,15 +81,21 @@ void Warnings::playAlertSound() {
         m_sound.playSound(name, snd::FILENAME + snd::ASYNC);
 }
 
-void Warnings::speak(const std::string& sentence) {
-    bool spoken = false;
-    {
-        SpeakingFlag flag(m_speaking);
-        spoken = speakOnce(m_speech, sentence);
+bool Warnings::speakOnce(const std::string& sentence) {
+    // One speech object for one sentence: created, used and released here, before any box.
+    SpeakingFlag flag(m_speaking);
+    try {
+        std::unique_ptr<Voice> voice = m_speech.createVoice();
+        return voice && voice->speak(sentence);
+    } catch (...) {
+        return false;
     }
-    // The box comes after the speech object is gone, and the ticks may run behind it.
-    if (!spoken)
-        m_messages.skinnedMessage(kSpeechUnavailable, MessageType::Error);
+}
+
+void Warnings::speak(const std::string& sentence) {
+    // The ticks may run behind this box: it is never opened from inside a tick.
+    if (!speakOnce(sentence))
+        m_messages.skinnedMessage(m_speech.failureMessage(), MessageType::Error);
 }
 
 void Warnings::alertWindowShown() {

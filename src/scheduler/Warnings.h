@@ -14,7 +14,6 @@ class MessageBoxPort;
 class SoundPort;
 class SpeechPort;
 
-inline constexpr const char* kSpeechUnavailable = "This action is available only on Windows 2K/XP";
 inline constexpr const char* kVoicePreviewSentence = "Your Computer will Reboot, in 50 seconds";
 inline constexpr const char* kOpenDialogTitle = "Open file";
 inline constexpr const char* kOpenDialogFilter = "WAV Files (*.wav)|*.wav|All files (*.*)|*.*";
@@ -41,7 +40,9 @@ public:
     // Nothing for an empty file name; looped with SND_ASYNC + SND_LOOP (the name is not
     // marked as a file name), else once with SND_FILENAME + SND_ASYNC.
     void playAlertSound() override;
-    // Nothing before an action has been chosen.
+    // Nothing before an action has been chosen. When the sentence cannot be spoken, the box
+    // that says why is shown without waiting for it: the countdown goes on behind it, and
+    // an unattended countdown still performs its action on time.
     void speakWarning() override;
     bool alertWindowShowing() const override;
     void setAlertLine(const std::string& line) override;
@@ -49,8 +50,8 @@ public:
 
     // Speaks `sentence` through a speech object created for it and released after it.
     // Returns when it has been spoken. When the object cannot be created or speaking
-    // fails (an exception included), shows kSpeechUnavailable in the skinned box as an
-    // error and returns normally.
+    // fails (an exception included), shows the speech port's failure message in the skinned
+    // box as an error, waits for the box, and returns normally.
     void speak(const std::string& sentence);
 
     // True while speak() waits for a sentence. The tick timer must not tick meanwhile
@@ -71,6 +72,8 @@ public:
     void previewVoice();
 
 private:
+    // Speaks `sentence` as speak() does; false when it could not be spoken (no box).
+    bool speakOnce(const std::string& sentence);
     void stopSound();
 
     SoundPort& m_sound;

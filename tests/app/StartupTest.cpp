@@ -2,21 +2,13 @@
 // settings file in a temporary directory.
 
 #include "AlertWindow.h"
-#include "Backend.h"
 #include "EffectLabel.h"
-#include "FakeAutostartPort.h"
-#include "FakePowerPort.h"
-#include "FakeSoundPort.h"
-#include "FakeSpeechPort.h"
-#include "FakeTickCount.h"
-#include "FakeTimerPort.h"
+#include "FakeBackend.h"
 #include "FontsSettingsPage.h"
-#include "HostLookupPort.h"
 #include "Kelvane.h"
 #include "MainTimerPage.h"
 #include "MainWindow.h"
 #include "OnlineDetector.h"
-#include "PosixFileSystem.h"
 #include "ShutDownSettingsPage.h"
 #include "SkinChangerPage.h"
 #include "SkinFileList.h"
@@ -44,52 +36,6 @@
 namespace kelvane::testing {
 namespace {
 
-class StillClock final : public ClockPort {
-public:
-    CalendarTime utcNow() override { return {2026, 12, 22, 10, 0, 0, 0}; }
-    CalendarTime localNow() override { return {2026, 12, 22, 11, 0, 0, 0}; }
-    void stepClock(std::int64_t, SetDone done) override { done({true, {}}); }
-};
-
-class OneAddress final : public HostLookupPort {
-public:
-    std::optional<std::string> hostName() override { return "kelvane-test"; }
-    std::optional<std::vector<std::string>> lookupIPv4(const std::string&) override {
-        if (failing)
-            throw std::runtime_error("resolver exploded");
-        return std::vector<std::string>{"192.0.2.7"};
-    }
-    // Read on the detector's lookup thread.
-    std::atomic<bool> failing{false};
-};
-
-class FakeBackend final : public Backend {
-public:
-    PowerPort& power() override { return m_power; }
-    SoundPort& sound() override { return m_sound; }
-    SpeechPort& speech() override { return m_speech; }
-    AutostartPort& autostart() override { return m_autostart; }
-    FileSystemPort& files() override { return m_files; }
-    ClockPort& clock() override { return m_clock; }
-    TickCountPort& tickCount() override { return m_ticks; }
-    TimerPort& timers() override { return m_timers; }
-    HostLookupPort& hosts() override { return m_hosts; }
-    OneAddress& addresses() { return m_hosts; }
-    RemoteAccessPort* remoteAccess() override { return nullptr; }
-
-    FakeTickCount& ticks() { return m_ticks; }
-
-private:
-    FakePowerPort m_power;
-    FakeSoundPort m_sound;
-    FakeSpeechPort m_speech;
-    FakeAutostartPort m_autostart;
-    PosixFileSystem m_files;
-    StillClock m_clock;
-    FakeTickCount m_ticks;
-    FakeTimerPort m_timers;
-    OneAddress m_hosts;
-};
 
 class Startup : public ::testing::Test {
 protected:
@@ -384,6 +330,19 @@ TEST_F(Startup, GeneralInformationShowsAnUptimePastThe32BitCountInAnInformationB
     EXPECT_EQ(caption, "Information");
     EXPECT_EQ(icon, QMessageBox::Information);
     EXPECT_EQ(text, "Uptime: 49 Days 17 Hours 2 Minutes 47 Seconds");
+
+// The close goes on over the event loop (the close animation); from its first step on no
+// tick may act, though the countdown was about to.
+TEST_F(Startup, TheCloseStopsTheCountdownBeforeAnythingElse) {
+    start();
+    Scheduler& scheduler = program->scheduler();
+    scheduler.state() = SchedulerState{};
+    scheduler.startCountdown(StartFrom::Button);
+    form().exitProgram();
+    EXPECT_FALSE(scheduler.isTicking());
+    backend.fakeTimers().timer(0).fire(); // the tick that would have performed it
+    EXPECT_TRUE(backend.fakePower().exits.empty());
+    EXPECT_EQ(scheduler.state().running, 0);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """A one-minute countdown started with "Start Timer" ends in exactly one PowerOff, 60 to 61 s
 after the start (a little more on a busy machine), on a private system bus with a fake logind;
-the window shows the countdown."""
+the window shows the countdown, and the machine is kept awake while it runs."""
 import sys
 import time
 
@@ -38,8 +38,11 @@ def main(exe):
         # second of the start and the action between 60 and 61 s after it: never early, and
         # late only by what a busy machine adds to the last tick.
         assert elapsed_max >= 60.0 and elapsed_min <= 61.5, (elapsed_min, elapsed_max)
-        assert [c["method"] for c in logind.calls() if c["method"].startswith("Can")] == \
-            ["CanPowerOff"]
+        # Besides the power off only the keep-awake lock, an idle lock, taken at the start
+        # and let go of by the action.
+        asked = [c["method"] for c in logind.calls() if not c["method"].startswith("Can")]
+        assert sorted(asked) == ["Inhibit", "InhibitReleased", "PowerOff"], asked
+        assert logind.calls("Inhibit")[0]["args"][0] == "idle", logind.calls("Inhibit")
         at.find(window, "label", "<< Timer stopped >>", timeout=2)
     print("ok")
 

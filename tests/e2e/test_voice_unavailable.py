@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
-"""The spoken warning of the real program with speech-dispatcher stopped: at the lead time the
-error "This action is available only on Windows 2K/XP" shows in the Error box, and after it is
-closed the countdown goes on."""
+"""The spoken warning of the real program with speech-dispatcher stopped, nobody at the
+machine: at the lead time the Error box says what failed ("Could not speak through
+speech-dispatcher: ..."), the countdown goes on behind the open box, and the shut down comes
+on time, 60 to 61.5 s after the start of a one-minute countdown."""
 import os
 import subprocess
 import sys
+import time
 
 import kelvane_at as at
 
@@ -27,18 +29,28 @@ def main(exe):
     at.require_desktop()
     speech("stop-speech")
     try:
-        with at.Kelvane(exe, settings=SETTINGS) as program:
+        with at.FakeService("fake_logind.py") as logind, \
+                at.Kelvane(exe, settings=SETTINGS) as program:
             window = program.window()
-            at.press(at.find(window, "push button", "Start Timer"))
+            start = at.find(window, "push button", "Start Timer")
+            before = time.time()
+            at.press(start)
+            after = time.time()
             box = at.wait_until(
                 lambda: [w for w in program.application() if w is not None and w.name == "Error"],
                 10, "the Error box")[0]
-            at.find(box, "label", "This action is available only on Windows 2K/XP")
-            # Behind the box the countdown holds: the tick that opened it has not ended.
-            at.find(window, "label", "00 : 00 : 58")
-            at.press(at.find(box, "push button", "OK"))
-            at.find(window, "label", "00 : 00 : 57", timeout=3)
-            at.find(window, "label", "00 : 00 : 55", timeout=4)
+            text = [n.name for n in at.walk(box) if at._role(n) == "label"]
+            assert any(t.startswith("Could not speak through speech-dispatcher: speech-dispatcher "
+                                    "does not answer at ") for t in text), text
+            # Nobody closes the box; the countdown goes on behind it.
+            at.find(window, "label", "00 : 00 : 55", timeout=5)
+            power_offs = at.wait_until(lambda: logind.calls("PowerOff"), 65, "PowerOff")
+            elapsed_min = power_offs[0]["time"] - after
+            elapsed_max = power_offs[0]["time"] - before
+            print("PowerOff %.3f..%.3f s after the start, the box still open" %
+                  (elapsed_min, elapsed_max))
+            assert elapsed_max >= 60.0 and elapsed_min <= 61.5, (elapsed_min, elapsed_max)
+            assert any(w is not None and w.name == "Error" for w in program.application())
     finally:
         speech("start-speech")
     print("ok")

@@ -166,6 +166,44 @@ TEST_F(Countdown, StateTable) {
     EXPECT_EQ(scheduler.countdownText(), "00 : 04 : 59");
 }
 
+// --- Keeping the machine awake --------------------------------------------------------
+
+TEST_F(Countdown, KeepsTheMachineAwakeExactlyWhileItRuns) {
+    const std::string awake = std::string("keep awake: ") + kKeepAwakeReason;
+    scheduler.pauseCountdown(); // not running: nothing to hold, letting go is harmless
+    keepAwake.calls.clear();
+    scheduler.startCountdown(StartFrom::Button);
+    EXPECT_TRUE(keepAwake.held);
+    scheduler.pauseCountdown();
+    EXPECT_FALSE(keepAwake.held);
+    scheduler.startCountdown(StartFrom::Tray);
+    scheduler.cancelCountdown();
+    EXPECT_FALSE(keepAwake.held);
+    scheduler.state() = SchedulerState{};
+    scheduler.startCountdown(StartFrom::Button);
+    ticks(1); // performs the action
+    EXPECT_FALSE(keepAwake.held);
+    scheduler.startCountdown(StartFrom::Button);
+    scheduler.stopForExit();
+    EXPECT_FALSE(keepAwake.held);
+    EXPECT_THAT(keepAwake.calls, ElementsAre(awake, "allow sleep", awake, "allow sleep", awake,
+                                             "allow sleep", awake, "allow sleep"));
+}
+
+// Our own lock must never hold back our own action: the suspend is asked for only once the
+// lock is gone.
+TEST_F(Countdown, AStandByWaitsUntilTheLockIsGone) {
+    keepAwake.confirmLater = true;
+    scheduler.checkAction(PowerAction::StandBy);
+    scheduler.state() = SchedulerState{};
+    scheduler.startCountdown(StartFrom::Button);
+    ticks(1);
+    EXPECT_FALSE(keepAwake.held);
+    EXPECT_TRUE(power.suspends.empty());
+    keepAwake.confirmRelease();
+    EXPECT_EQ(power.suspends.size(), 1u);
+}
+
 // --- Warnings at the lead time ------------------------------------------------------
 
 class LeadTime : public SchedulerFixture {
@@ -260,6 +298,47 @@ TEST_F(LeadTime, TicksDoNotNestInsideWhatATickWaitsFor) {
     EXPECT_EQ(nested, 1);
     EXPECT_EQ(scheduler.countdownText(), "00 : 00 : 19");
 }
+
+// While the sentence is spoken the event loop runs, and a command can come from the tray's
+// D-Bus menu. The tick goes on from the state that command left.
+struct CommandCase {
+    const char* name;
+    void (*command)(Scheduler&);
+    const char* countdown; // the time label after the tick
+    const char* remaining;
+    bool ticking;
+};
+
+void PrintTo(const CommandCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CommandsWhileSpeaking : public LeadTime, public ::testing::WithParamInterface<CommandCase> {};
+
+TEST_P(CommandsWhileSpeaking, HoldAfterTheSentence) {
+    alerts.setKind(AlertKind::Voice);
+    warnings.whileSpeaking = [this] { GetParam().command(scheduler); };
+    setTime(0, 1);
+    scheduler.startCountdown(StartFrom::Button);
+    ticks(41); // the last one speaks
+    EXPECT_THAT(warnings.calls, ElementsAre("speak"));
+    EXPECT_EQ(scheduler.countdownText(), GetParam().countdown);
+    EXPECT_EQ(remaining(), GetParam().remaining);
+    EXPECT_EQ(scheduler.isTicking(), GetParam().ticking);
+    ticks(30);
+    EXPECT_EQ(remaining(), GetParam().remaining);
+    EXPECT_TRUE(power.exits.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, CommandsWhileSpeaking,
+    ::testing::Values(CommandCase{"Pause", [](Scheduler& s) { s.pauseCountdown(); }, kTimerStopped,
+                                  "00 : 00 : 20", true},
+                      CommandCase{"Cancel", [](Scheduler& s) { s.cancelCountdown(); },
+                                  kTimerStopped, "00 : 01 : 00", true},
+                      CommandCase{"ProgramEnds", [](Scheduler& s) { s.stopForExit(); },
+                                  "00 : 00 : 20", "00 : 00 : 20", false}),
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(LeadTime, ASentenceSpokenOutsideATickHoldsTheCountdownToo) {
     bool speaking = false;

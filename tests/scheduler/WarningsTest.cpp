@@ -293,23 +293,23 @@ void PrintTo(const FailureCase& c, std::ostream* os) {
 
 class SpeechFailures : public WarningsTest, public ::testing::WithParamInterface<FailureCase> {};
 
-// The message comes after the speech object is gone; ticks that fall due behind the box
-// do not nest; afterwards the countdown goes on to the action.
-TEST_P(SpeechFailures, ShowTheMessageAndTheCountdownGoesOn) {
+// The message says what the speech port says failed; the box is not waited for, so an
+// unattended countdown performs its action on time behind it.
+TEST_P(SpeechFailures, ShowTheReasonAndTheCountdownGoesOnBehindTheBox) {
     GetParam().arrange(speech);
     alerts.setKind(AlertKind::Voice);
     runToLeadTime();
-    int aliveInBox = -1;
-    messages.whileShowing = [&] {
-        aliveInBox = speech.alive;
-        ticks(3);
-    };
+    int aliveAtTheBox = -1;
+    speech.failureText = "no daemon";
+    messages.whileShowing = [&] { ADD_FAILURE() << "the tick waited for the box"; };
     ticks(1);
+    aliveAtTheBox = speech.alive;
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_TRUE(messages.shown[0].skinned);
-    EXPECT_EQ(messages.shown[0].text, "This action is available only on Windows 2K/XP");
+    EXPECT_FALSE(messages.shown[0].waited);
+    EXPECT_EQ(messages.shown[0].text, "no daemon");
     EXPECT_EQ(messages.shown[0].type, MessageType::Error);
-    EXPECT_EQ(aliveInBox, 0);
+    EXPECT_EQ(aliveAtTheBox, 0);
     EXPECT_EQ(scheduler.countdownText(), "00 : 00 : 19");
     EXPECT_FALSE(warnings.speaking());
     ticks(19);
@@ -357,7 +357,8 @@ TEST_F(WarningsTest, TheVoicePreviewShowsTheMessageWhenSpeechIsMissing) {
     speech.serviceAvailable = false;
     warnings.previewVoice();
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].text, kSpeechUnavailable);
+    EXPECT_EQ(messages.shown[0].text, speech.failureText);
+    EXPECT_TRUE(messages.shown[0].waited);
     EXPECT_EQ(messages.shown[0].type, MessageType::Error);
 }
 

@@ -8,14 +8,15 @@
 
 namespace kelvane::testing {
 
-// Records every box and answers it at once (OK). `whileShowing` runs inside the box, as
-// the event loop would run timers behind a real one.
+// Records every box and answers it at once (OK). `whileShowing` runs inside a box that is
+// waited for, as the event loop would run timers behind a real one.
 class FakeMessageBox final : public MessageBoxPort {
 public:
     struct Shown {
         bool skinned;
         std::string text;
         MessageType type;
+        bool waited = true; // false: posted, the caller went on at once
     };
 
     void plainMessage(const std::string& text, MessageType type) override {
@@ -23,6 +24,9 @@ public:
     }
     void skinnedMessage(const std::string& text, MessageType type) override {
         show(true, text, type);
+    }
+    void postSkinnedMessage(const std::string& text, MessageType type) override {
+        shown.push_back({true, text, type, false});
     }
 
     std::vector<Shown> shown;

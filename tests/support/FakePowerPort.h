@@ -3,6 +3,7 @@
 #include "PowerPort.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,12 @@ public:
         return suspendAvailable ? &entry : nullptr;
     }
     void setFailureHandler(FailureHandler handler) override { failureHandler = std::move(handler); }
+    // Nothing of the fake's is ever pending.
+    void afterPendingRequests(std::uint32_t limitMs, std::function<void()> then) override {
+        waitLimits.push_back(limitMs);
+        if (then)
+            then();
+    }
 
     // Settings of the fake.
     std::uint32_t platform = 2;
@@ -63,6 +70,7 @@ public:
     std::vector<Exit> exits;
     std::vector<std::string> lookups;
     std::vector<Suspend> suspends;
+    std::vector<std::uint32_t> waitLimits;
     FailureHandler failureHandler;
 
 private:

@@ -37,7 +37,10 @@ public:
         return std::make_unique<FakeVoice>(*this);
     }
 
+    std::string failureMessage() const override { return failureText; }
+
     bool serviceAvailable = true;
+    std::string failureText = "The fake could not speak: told to fail";
     bool speakSucceeds = true;
     std::function<void()> whileSpeaking;
     int created = 0;

@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QUuid>
+#include <signal.h>
 
 namespace kelvane::testing {
 
@@ -76,6 +77,7 @@ PrivateBus::PrivateBus() {
 }
 
 PrivateBus::~PrivateBus() {
+    resume();
     stopServices();
     if (m_daemon.state() != QProcess::NotRunning) {
         m_daemon.terminate();
@@ -124,6 +126,17 @@ bool PrivateBus::startService(const QString& program, const QStringList& args,
     if (!owned)
         m_error = busName + QStringLiteral(" did not appear on the bus");
     return owned;
+}
+
+void PrivateBus::pause() {
+    if (m_daemon.state() == QProcess::Running && !m_paused)
+        m_paused = ::kill(static_cast<pid_t>(m_daemon.processId()), SIGSTOP) == 0;
+}
+
+void PrivateBus::resume() {
+    if (m_paused)
+        ::kill(static_cast<pid_t>(m_daemon.processId()), SIGCONT);
+    m_paused = false;
 }
 
 void PrivateBus::stopServices() {

@@ -35,6 +35,11 @@ public:
     // Stops the services started so far (the bus keeps running).
     void stopServices();
 
+    // Stops the bus daemon where it stands (SIGSTOP), as a bus that hangs does: calls go out
+    // and no answer comes back. resume() lets it go on; the destructor resumes it too.
+    void pause();
+    void resume();
+
     // The directory the bus and its services may use for files.
     QString path() const { return m_dir.path(); }
 
@@ -44,6 +49,7 @@ private:
     QString m_address;
     QString m_error;
     std::vector<std::unique_ptr<QProcess>> m_services;
+    bool m_paused = false;
 };
 
 // The directory of the fake services (tests/support/dbus).

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AlertSettings.h"
+#include "FakeKeepAwake.h"
 #include "FakeMessageBox.h"
 #include "FakePowerPort.h"
 #include "FakeSoundPort.h"
@@ -33,10 +34,11 @@ template <typename Sound = FakeSoundPort> struct BasicSchedulerRig {
     FakePowerPort power;
     FakeMessageBox messages;
     Sound sound;
+    FakeKeepAwake keepAwake;
     AlertSettings alerts;
     FakeTimerPort timers;
     PowerActions actions{power, messages};
-    Scheduler scheduler{actions, sound, alerts, timers};
+    Scheduler scheduler{actions, sound, keepAwake, alerts, timers};
 };
 
 using SchedulerRig = BasicSchedulerRig<>;

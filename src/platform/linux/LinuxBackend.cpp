@@ -1,4 +1,5 @@
 #include "Backend.h"
+#include "DesktopKeepAwake.h"
 #include "LinuxHostLookup.h"
 #include "LinuxTickCount.h"
 #include "LogindPower.h"
@@ -19,11 +20,13 @@ class LinuxBackend final : public Backend {
 public:
     LinuxBackend()
         : m_power(QDBusConnection::systemBus(), QDBusConnection::sessionBus())
+        , m_keepAwake(QDBusConnection::systemBus(), QDBusConnection::sessionBus())
         , m_speech(SpeechdSpeechPort::defaultOptions())
         , m_clock(QDBusConnection::systemBus(), &TimedatedClock::processHoldsSysTime,
                   TimedatedClock::systemRealtimeStepper()) {}
 
     PowerPort& power() override { return m_power; }
+    KeepAwakePort& keepAwake() override { return m_keepAwake; }
     SoundPort& sound() override { return m_sound; }
     SpeechPort& speech() override { return m_speech; }
     AutostartPort& autostart() override { return m_autostart; }
@@ -36,6 +39,7 @@ public:
 
 private:
     LogindPower m_power;
+    DesktopKeepAwake m_keepAwake;
     QtSoundPort m_sound;
     SpeechdSpeechPort m_speech;
     XdgAutostart m_autostart;

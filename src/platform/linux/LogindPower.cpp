@@ -1,27 +1,21 @@
 #include "LogindPower.h"
 
+#include "BusNameWatch.h"
+
 #include <QCoreApplication>
 #include <QDBusArgument>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusPendingCall>
 #include <QDBusPendingCallWatcher>
 #include <QStringList>
+#include <algorithm>
 #include <vector>
 
 namespace kelvane {
 
 namespace {
-
-enum class Exit { LogOff, PowerOff, Reboot };
-
-Exit exitOf(std::uint32_t flags) {
-    if ((flags & ewx::REBOOT) != 0)
-        return Exit::Reboot;
-    if ((flags & (ewx::SHUTDOWN | ewx::POWEROFF)) != 0)
-        return Exit::PowerOff;
-    return Exit::LogOff;
-}
 
 const QString kLogind = QStringLiteral("org.freedesktop.login1");
 const QString kLogindPath = QStringLiteral("/org/freedesktop/login1");
@@ -38,38 +32,59 @@ QDBusMessage logindCall(const QString& method, const QVariantList& args = {}) {
     return call;
 }
 
-// The desktops' own log off, in the order they are tried. Each logs off without asking
-// again: the user chose the log off when starting the countdown.
+// The desktops' own session managers, in the order they are tried. None of these calls asks
+// again: the user chose the action when starting the countdown or choosing the quick action.
 struct SessionManager {
     QString service;
     QString path;
     QString interface;
-    QString method;
-    QVariantList args;
+    struct Call {
+        QString method;
+        QVariantList args;
+    };
+    Call logOff, shutDown, reboot;
 };
 
 const std::vector<SessionManager>& sessionManagers() {
     static const std::vector<SessionManager> managers{
         // Logout(mode): 1 = no confirmation (0 would show a dialog, 2 would ignore inhibitors).
+        // Shutdown() and Reboot() end the session as the shell's own dialog does once the user
+        // has confirmed it: the session's programs may still object.
         {QStringLiteral("org.gnome.SessionManager"),
          QStringLiteral("/org/gnome/SessionManager"),
          QStringLiteral("org.gnome.SessionManager"),
-         QStringLiteral("Logout"),
-         {QVariant::fromValue(quint32{1})}},
+         {QStringLiteral("Logout"), {QVariant::fromValue(quint32{1})}},
+         {QStringLiteral("Shutdown"), {}},
+         {QStringLiteral("Reboot"), {}}},
+        // org.kde.Shutdown ends the session without the logout prompt (that is
+        // org.kde.LogoutPrompt).
         {QStringLiteral("org.kde.Shutdown"),
          QStringLiteral("/Shutdown"),
          QStringLiteral("org.kde.Shutdown"),
-         QStringLiteral("logout"),
-         {}},
-        // Logout(show_dialog, allow_save): no dialog; the session is saved as configured.
+         {QStringLiteral("logout"), {}},
+         {QStringLiteral("logoutAndShutdown"), {}},
+         {QStringLiteral("logoutAndReboot"), {}}},
+        // Logout(show_dialog, allow_save); Shutdown(allow_save), Restart(allow_save): no dialog,
+        // the session is saved as the user configured it.
         {QStringLiteral("org.xfce.SessionManager"),
          QStringLiteral("/org/xfce/SessionManager"),
          QStringLiteral("org.xfce.Session.Manager"),
-         QStringLiteral("Logout"),
-         {false, true}},
+         {QStringLiteral("Logout"), {false, true}},
+         {QStringLiteral("Shutdown"), {true}},
+         {QStringLiteral("Restart"), {true}}},
     };
     return managers;
 }
+
+QStringList sessionManagerNames() {
+    QStringList names;
+    for (const SessionManager& manager : sessionManagers())
+        names << manager.service;
+    return names;
+}
+
+const QString kCanPowerOff = QStringLiteral("CanPowerOff");
+const QString kCanReboot = QStringLiteral("CanReboot");
 
 // Errors that say nobody at that name speaks that interface: try the next way.
 bool isAbsent(const QString& errorName) {
@@ -142,6 +157,31 @@ QStringList blockingInhibitors(const QDBusMessage& reply, const QString& what,
 
 } // namespace
 
+// Asks logind's Can... again when what they depend on changes: the inhibitors (logind's
+// BlockInhibited and DelayInhibited properties) and the sessions (other users logged in).
+// QtDBus delivers D-Bus signals only to slots named by their signature.
+class LogindChanges final : public QObject {
+    Q_OBJECT
+
+public:
+    LogindChanges(QDBusConnection& bus, std::function<void()> changed, QObject* parent)
+        : QObject(parent)
+        , m_changed(std::move(changed)) {
+        bus.connect(kLogind, kLogindPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+                    QStringLiteral("PropertiesChanged"), this, SLOT(changed()));
+        bus.connect(kLogind, kLogindPath, kLogindManager, QStringLiteral("SessionNew"), this,
+                    SLOT(changed()));
+        bus.connect(kLogind, kLogindPath, kLogindManager, QStringLiteral("SessionRemoved"), this,
+                    SLOT(changed()));
+    }
+
+public slots:
+    void changed() { m_changed(); }
+
+private:
+    std::function<void()> m_changed;
+};
+
 class LogindPower::Entry final : public SuspendEntry {
 public:
     explicit Entry(LogindPower& power)
@@ -160,47 +200,97 @@ private:
 
 LogindPower::LogindPower(QDBusConnection systemBus, QDBusConnection sessionBus)
     : m_system(std::move(systemBus))
-    , m_session(std::move(sessionBus)) {}
+    , m_session(std::move(sessionBus)) {
+    m_systemNames = new BusNameWatch(m_system, {kLogind}, &m_calls);
+    m_sessionNames = new BusNameWatch(m_session, sessionManagerNames(), &m_calls);
+    // logind that comes (again) may answer otherwise; one that went answers nothing.
+    QObject::connect(m_systemNames, &BusNameWatch::ownerChanged, &m_calls,
+                     [this](const QString& /*name*/, bool present) {
+                         if (present)
+                             askCanAnswers();
+                         else
+                             m_canAnswers.clear();
+                     });
+    if (m_system.isConnected())
+        new LogindChanges(
+            m_system, [this] { askCanAnswers(); }, &m_calls);
+    m_waitLimit = new QTimer(&m_calls);
+    m_waitLimit->setSingleShot(true);
+    QObject::connect(m_waitLimit, &QTimer::timeout, &m_calls, [this] {
+        m_waitLimitPassed = true;
+        runWaitersIfDone();
+    });
+    askCanAnswers();
+}
 
 LogindPower::~LogindPower() = default;
+
+LogindPower::Exit LogindPower::exitOf(std::uint32_t flags) {
+    if ((flags & ewx::REBOOT) != 0)
+        return Exit::Reboot;
+    if ((flags & (ewx::SHUTDOWN | ewx::POWEROFF)) != 0)
+        return Exit::PowerOff;
+    return Exit::LogOff;
+}
+
+QString LogindPower::requestName(Exit exit) {
+    switch (exit) {
+    case Exit::Reboot:
+        return QStringLiteral("Reboot");
+    case Exit::PowerOff:
+        return QStringLiteral("PowerOff");
+    case Exit::LogOff:
+        break;
+    }
+    return QStringLiteral("Logout");
+}
 
 std::uint32_t LogindPower::platformId() {
     return 2;
 }
 
+bool LogindPower::isSettling() const {
+    return m_queries > 0 || m_systemNames->isSettling() || m_sessionNames->isSettling();
+}
+
+bool LogindPower::anySessionManagerMayRun() const {
+    for (const SessionManager& manager : sessionManagers())
+        if (!m_sessionNames->isAbsent(manager.service))
+            return true;
+    return false;
+}
+
+bool LogindPower::logindAllows(const QString& method) const {
+    if (m_systemNames->isAbsent(kLogind))
+        return anySessionManagerMayRun();
+    const auto answer = m_canAnswers.constFind(method);
+    if (answer == m_canAnswers.constEnd())
+        return true; // not answered yet: the request itself finds out
+    return *answer == QLatin1String("yes") || *answer == QLatin1String("challenge");
+}
+
 bool LogindPower::enableShutdownPrivilege(std::uint32_t flags) {
     switch (exitOf(flags)) {
     case Exit::Reboot: {
-        const QString answer = canAnswer(QStringLiteral("CanReboot"));
-        return answer == QLatin1String("yes") || answer == QLatin1String("challenge");
+        const bool allowed = logindAllows(kCanReboot);
+        askCanAnswers(); // for the next time, should it have changed meanwhile
+        return allowed;
     }
     case Exit::PowerOff: {
-        const QString answer = canAnswer(QStringLiteral("CanPowerOff"));
-        return answer == QLatin1String("yes") || answer == QLatin1String("challenge");
+        const bool allowed = logindAllows(kCanPowerOff);
+        askCanAnswers();
+        return allowed;
     }
     case Exit::LogOff:
         // Ending one's own session takes no privilege; what matters is that something is
         // there to end it.
-        for (const SessionManager& manager : sessionManagers())
-            if (hasOwner(m_session, manager.service))
-                return true;
-        return hasOwner(m_system, kLogind);
+        return anySessionManagerMayRun() || !m_systemNames->isAbsent(kLogind);
     }
     return false;
 }
 
 void LogindPower::exitWindows(std::uint32_t flags, std::uint32_t /*reason*/) {
-    switch (exitOf(flags)) {
-    case Exit::Reboot:
-        requestFromLogind(QStringLiteral("Reboot"), {true});
-        break;
-    case Exit::PowerOff:
-        requestFromLogind(QStringLiteral("PowerOff"), {true});
-        break;
-    case Exit::LogOff:
-        logOffThroughSessionManager(0);
-        break;
-    }
+    exitThroughSessionManager(exitOf(flags), 0);
 }
 
 SuspendEntry* LogindPower::lookupSuspendEntry(const std::string& library,
@@ -208,7 +298,7 @@ SuspendEntry* LogindPower::lookupSuspendEntry(const std::string& library,
     if (library != "POWRPROF.dll" || entryName != "SetSuspendState")
         return nullptr;
     if (!m_entry) {
-        if (!hasOwner(m_system, kLogind))
+        if (m_systemNames->isAbsent(kLogind))
             return nullptr;
         m_entry = std::make_unique<Entry>(*this);
     }
@@ -219,32 +309,80 @@ void LogindPower::setFailureHandler(FailureHandler handler) {
     m_failed = std::move(handler);
 }
 
+void LogindPower::afterPendingRequests(std::uint32_t limitMs, std::function<void()> then) {
+    if (!then)
+        return;
+    if (m_pending == 0 && m_handling == 0) {
+        then();
+        return;
+    }
+    m_waiters.push_back(std::move(then));
+    if (!m_waitLimit->isActive())
+        m_waitLimit->start(static_cast<int>(std::min<std::uint32_t>(limitMs, 24u * 3600 * 1000)));
+}
+
+void LogindPower::runWaitersIfDone() {
+    // A box shown by a failure handler keeps its answer in hand until the user closes it.
+    if (m_waiters.empty() || m_handling > 0 || (m_pending > 0 && !m_waitLimitPassed))
+        return;
+    m_waitLimit->stop();
+    m_waitLimitPassed = false;
+    auto waiters = std::move(m_waiters);
+    m_waiters.clear();
+    for (const auto& then : waiters)
+        then();
+}
+
 bool LogindPower::send(QDBusConnection& bus, const QDBusMessage& call, int timeoutMs, Reply done) {
     ++m_pending;
+    auto answered = [this, done = std::move(done)](const QDBusMessage& reply) {
+        // Before `done`, which may send the next call of a chain (so nobody sees a gap) or
+        // show a box.
+        --m_pending;
+        ++m_handling;
+        done(reply);
+        --m_handling;
+        runWaitersIfDone();
+    };
     QDBusPendingCall pending = bus.asyncCall(call, timeoutMs);
     if (pending.isFinished()) {
-        // Failed before it left (no bus): answer from the event loop all the same, so the
-        // caller never sees its callback run inside its own call.
+        // Failed before it left (no bus), or answered already (a quick refusal): from the
+        // event loop all the same, so the caller never sees its callback run inside its own
+        // call. Only the first was never handed to the bus.
+        const bool sent =
+            !(pending.isError() && pending.error().type() == QDBusError::Disconnected);
         QMetaObject::invokeMethod(
             &m_calls,
-            [this, done = std::move(done), reply = pending.reply()] {
-                --m_pending;
-                done(reply);
-            },
+            [answered = std::move(answered), reply = pending.reply()] { answered(reply); },
             Qt::QueuedConnection);
-        return !pending.isError();
+        return sent;
     }
     auto* watcher = new QDBusPendingCallWatcher(pending, &m_calls);
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &m_calls,
-                     [this, watcher, done = std::move(done)] {
+                     [watcher, answered = std::move(answered)] {
                          watcher->deleteLater();
-                         const QDBusMessage reply = watcher->reply();
-                         // Before `done`: it may show a box, or end with this adapter. A
-                         // chain's next call is sent inside `done`, so nobody sees a gap.
-                         --m_pending;
-                         done(reply);
+                         answered(watcher->reply());
                      });
     return true;
+}
+
+void LogindPower::askCanAnswers() {
+    if (!m_system.isConnected())
+        return;
+    for (const QString& method : {kCanPowerOff, kCanReboot}) {
+        ++m_queries;
+        auto* watcher =
+            new QDBusPendingCallWatcher(m_system.asyncCall(logindCall(method)), &m_calls);
+        QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &m_calls,
+                         [this, watcher, method] {
+                             watcher->deleteLater();
+                             --m_queries;
+                             const QDBusMessage reply = watcher->reply();
+                             m_canAnswers.insert(method, reply.type() == QDBusMessage::ReplyMessage
+                                                             ? reply.arguments().value(0).toString()
+                                                             : QString());
+                         });
+    }
 }
 
 bool LogindPower::requestFromLogind(const QString& method, const QVariantList& args) {
@@ -255,26 +393,46 @@ bool LogindPower::requestFromLogind(const QString& method, const QVariantList& a
                 });
 }
 
-void LogindPower::logOffThroughSessionManager(std::size_t candidate) {
+void LogindPower::exitThroughSessionManager(Exit exit, std::size_t candidate) {
     const auto& managers = sessionManagers();
+    while (candidate < managers.size() && m_sessionNames->isAbsent(managers[candidate].service))
+        ++candidate;
     if (!m_session.isConnected() || candidate >= managers.size()) {
-        terminateOwnSession();
+        exitThroughLogind(exit);
         return;
     }
     const SessionManager& manager = managers[candidate];
+    const SessionManager::Call& request = exit == Exit::LogOff     ? manager.logOff
+                                          : exit == Exit::PowerOff ? manager.shutDown
+                                                                   : manager.reboot;
     QDBusMessage call = QDBusMessage::createMethodCall(manager.service, manager.path,
-                                                       manager.interface, manager.method);
-    call.setArguments(manager.args);
-    // A desktop that is not running must not be started just to log it off.
+                                                       manager.interface, request.method);
+    call.setArguments(request.args);
+    // A desktop that is not running must not be started just to end it.
     call.setAutoStartService(false);
-    send(m_session, call, kRequestTimeoutMs, [this, candidate](const QDBusMessage& reply) {
+    send(m_session, call, kRequestTimeoutMs, [this, exit, candidate](const QDBusMessage& reply) {
         if (reply.type() != QDBusMessage::ErrorMessage)
             return;
+        // Gone since it was last seen: the next way. Any other answer is the desktop's word.
         if (isAbsent(reply.errorName()))
-            logOffThroughSessionManager(candidate + 1);
+            exitThroughSessionManager(exit, candidate + 1);
         else
-            fail(QStringLiteral("Logout"), reply);
+            fail(requestName(exit), reply);
     });
+}
+
+void LogindPower::exitThroughLogind(Exit exit) {
+    switch (exit) {
+    case Exit::Reboot:
+        requestFromLogind(QStringLiteral("Reboot"), {true});
+        break;
+    case Exit::PowerOff:
+        requestFromLogind(QStringLiteral("PowerOff"), {true});
+        break;
+    case Exit::LogOff:
+        terminateOwnSession();
+        break;
+    }
 }
 
 void LogindPower::terminateOwnSession() {
@@ -292,7 +450,7 @@ void LogindPower::terminateOwnSession() {
 
 void LogindPower::terminateSessionByPid() {
     const auto pid = static_cast<quint32>(QCoreApplication::applicationPid());
-    send(m_system, logindCall(QStringLiteral("GetSessionByPID"), {pid}), kQueryTimeoutMs,
+    send(m_system, logindCall(QStringLiteral("GetSessionByPID"), {pid}), kRequestTimeoutMs,
          [this](const QDBusMessage& reply) {
              if (reply.type() == QDBusMessage::ErrorMessage) {
                  fail(QStringLiteral("Logout"), reply);
@@ -318,7 +476,7 @@ void LogindPower::fail(const QString& request, const QDBusMessage& error) {
     const bool sleeps =
         request == QLatin1String("Suspend") || request == QLatin1String("Hibernate");
     const QString what = sleeps ? QStringLiteral("sleep") : QStringLiteral("shutdown");
-    send(m_system, logindCall(QStringLiteral("ListInhibitors")), kQueryTimeoutMs,
+    send(m_system, logindCall(QStringLiteral("ListInhibitors")), kRequestTimeoutMs,
          [this, request, reason, what, message = error.errorMessage()](const QDBusMessage& list) {
              const QStringList holders = blockingInhibitors(list, what, message);
              if (holders.isEmpty())
@@ -334,23 +492,6 @@ void LogindPower::report(const QString& request, const QString& reason) {
         m_failed(request.toStdString(), reason.toStdString());
 }
 
-bool LogindPower::hasOwner(QDBusConnection& bus, const QString& name) {
-    if (!bus.isConnected())
-        return false;
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
-    call << name;
-    const QDBusMessage reply = bus.call(call, QDBus::Block, kQueryTimeoutMs);
-    return reply.type() == QDBusMessage::ReplyMessage && reply.arguments().value(0).toBool();
-}
-
-QString LogindPower::canAnswer(const QString& method) {
-    // Can... never waits for polkit to ask the user, so a short block is all it costs.
-    const QDBusMessage reply = m_system.call(logindCall(method), QDBus::Block, kQueryTimeoutMs);
-    if (reply.type() != QDBusMessage::ReplyMessage)
-        return {};
-    return reply.arguments().value(0).toString();
-}
-
 } // namespace kelvane
+
+#include "LogindPower.moc"

@@ -3,29 +3,37 @@
 #include "PowerPort.h"
 
 #include <QDBusConnection>
+#include <QHash>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <QVariantList>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QDBusMessage;
 
 namespace kelvane {
 
-// The power services of a Linux desktop: systemd-logind (org.freedesktop.login1) on the
-// system bus for power off, reboot, suspend and hibernate; the desktop's session manager on
-// the session bus for a graceful log off, logind's TerminateSession of our own session when
-// none answers. Reports the NT family, so the privilege step asks logind's Can... first.
+class BusNameWatch;
+
+// The power services of a Linux desktop. Where the desktop's session manager runs (GNOME,
+// KDE Plasma, Xfce, on the session bus) shut down, reboot and log off go through it, without
+// its confirmation dialog: the programs of the session get their chance to save their work or
+// to object, as they do when the user ends the session from the desktop's own menu. Where none
+// runs, systemd-logind (org.freedesktop.login1, system bus) powers off, reboots, and ends our
+// own session; suspend and hibernate always go to logind. Reports the NT family, so the
+// privilege step asks logind's Can... first.
 //
-// Every power request is sent asynchronously and returns at once: polkit may be asking the
-// user for a password meanwhile, and the event loop keeps running. A refusal or failure
-// reaches the failure handler later, on the event loop, with a reason built from the D-Bus
-// error. Only the Can... and name-owner queries block, each for at most kQueryTimeoutMs.
+// Nothing here waits for D-Bus. Every request is sent asynchronously and returns at once:
+// polkit may be asking the user for a password meanwhile, and the event loop keeps running; a
+// refusal reaches the failure handler later, on the event loop, with a reason built from the
+// D-Bus error. Who runs (logind, the session managers) and logind's Can... answers are kept
+// from the buses' NameOwnerChanged and logind's PropertiesChanged signals, asked again after
+// each use, and read from memory when the privilege step or a request needs them.
 class LogindPower final : public PowerPort {
 public:
-    // How long a query (Can..., NameHasOwner) may block the caller.
-    static constexpr int kQueryTimeoutMs = 2000;
     // How long a power request may wait for its answer: polkit may be asking the user.
     static constexpr int kRequestTimeoutMs = 10 * 60 * 1000;
 
@@ -38,33 +46,50 @@ public:
     // 2, the NT family.
     std::uint32_t platformId() override;
 
-    // Reboot flag: CanReboot; shut down or power off flag: CanPowerOff; true when logind
-    // answers "yes" or "challenge". Log off (no flag) needs no privilege: true when a session
-    // manager or logind is there to do it. False when logind is missing or fails to answer.
+    // Reboot flag: logind's CanReboot; shut down or power off flag: CanPowerOff; true when it
+    // answered "yes" or "challenge", false for "no", "na" or a failed answer. Where logind is
+    // not running, true when a session manager runs. Log off (no flag) needs no privilege:
+    // true when a session manager or logind is there to do it. Before the first answers have
+    // arrived (the first moments of the program) true, and the request finds out.
     bool enableShutdownPrivilege(std::uint32_t flags) override;
 
-    // Reboot flag: Reboot(true); shut down or power off flag: PowerOff(true); otherwise a
-    // log off: GNOME Logout(1), KDE logout(), Xfce Logout(false, true), the first that
-    // answers, else logind TerminateSession("self"), else Terminate() of the session that
-    // GetSessionByPID names for this process (logind versions without "self"). `reason` has
-    // no counterpart here.
+    // The desktop's session manager, the first of GNOME, KDE and Xfce that runs:
+    //   log off:   GNOME Logout(1)    KDE logout()             Xfce Logout(false, true)
+    //   shut down: GNOME Shutdown()   KDE logoutAndShutdown()  Xfce Shutdown(true)
+    //   reboot:    GNOME Reboot()     KDE logoutAndReboot()    Xfce Restart(true)
+    // (GNOME's mode 1: no confirmation; Xfce's true: the session may be saved). Without one,
+    // logind: PowerOff(true), Reboot(true), or TerminateSession("self") (else Terminate() of
+    // the session that GetSessionByPID names, for logind versions without "self"). A session
+    // manager that refuses, or whose programs object, is reported, never overruled through
+    // logind. `reason` has no counterpart here.
     void exitWindows(std::uint32_t flags, std::uint32_t reason) override;
 
-    // For "POWRPROF.dll" "SetSuspendState": nullptr while org.freedesktop.login1 has no owner
-    // on the system bus, else the adapter's entry: Hibernate(true) when `hibernate` is
-    // non-zero, else Suspend(true); the force and wake arguments have no counterpart.
+    // For "POWRPROF.dll" "SetSuspendState": nullptr while org.freedesktop.login1 is known to
+    // have no owner on the system bus, else the adapter's entry: Hibernate(true) when
+    // `hibernate` is non-zero, else Suspend(true); the force and wake arguments have no
+    // counterpart.
     SuspendEntry* lookupSuspendEntry(const std::string& library,
                                      const std::string& entryName) override;
 
     void setFailureHandler(FailureHandler handler) override;
 
-    // True while a call sent by this adapter waits for its answer. A log off may take several
-    // calls in turn; each is sent before the previous one counts as answered.
+    // A failure handler that shows a box holds `then` back until the box has closed.
+    void afterPendingRequests(std::uint32_t limitMs, std::function<void()> then) override;
+
+    // True while a request sent by this adapter waits for its answer. A request may take
+    // several calls in turn; each is sent before the previous one counts as answered.
     bool hasPendingCalls() const { return m_pending > 0; }
+    // True until the first answers about who runs and what logind allows have arrived, and
+    // while asking them again.
+    bool isSettling() const;
 
 private:
     class Entry;
+    enum class Exit { LogOff, PowerOff, Reboot };
     using Reply = std::function<void(const QDBusMessage& reply)>;
+    static Exit exitOf(std::uint32_t flags);
+    // What the failure handler is told was asked for.
+    static QString requestName(Exit exit);
 
     // Sends `call` on `bus` and runs `done` with the reply or the error on the event loop,
     // never inside this call. False when the call could not even be handed to the bus.
@@ -72,23 +97,35 @@ private:
     // A power request to logind whose only interesting answer is an error; false when it
     // could not be sent.
     bool requestFromLogind(const QString& method, const QVariantList& args);
-    void logOffThroughSessionManager(std::size_t candidate);
+    void exitThroughSessionManager(Exit exit, std::size_t candidate);
+    void exitThroughLogind(Exit exit);
     void terminateOwnSession();
     void terminateSessionByPid();
     void fail(const QString& request, const QDBusMessage& error);
     void report(const QString& request, const QString& reason);
+    void runWaitersIfDone();
 
-    bool hasOwner(QDBusConnection& bus, const QString& name);
-    QString canAnswer(const QString& method);
+    void askCanAnswers();
+    bool anySessionManagerMayRun() const;
+    bool logindAllows(const QString& method) const;
 
     QDBusConnection m_system;
     QDBusConnection m_session;
     FailureHandler m_failed;
     std::unique_ptr<Entry> m_entry;
     int m_pending = 0;
-    // Parent of the pending calls' watchers and context of their callbacks: destroyed first,
-    // so no callback runs on a destroyed adapter.
+    int m_handling = 0; // answers whose handler runs (and may show a box) at this moment
+    int m_queries = 0;
+    // logind's Can... answers by method; an empty answer: the question failed.
+    QHash<QString, QString> m_canAnswers;
+    std::vector<std::function<void()>> m_waiters;
+    bool m_waitLimitPassed = false;
+    // Parent of the watches, the pending calls' watchers and the wait's timer, and context of
+    // their callbacks: destroyed first, so no callback runs on a destroyed adapter.
     QObject m_calls;
+    BusNameWatch* m_systemNames = nullptr;
+    BusNameWatch* m_sessionNames = nullptr;
+    QTimer* m_waitLimit = nullptr;
 };
 
 } // namespace kelvane

@@ -66,6 +66,11 @@ SpeechdSession::Phase SpeechdSession::phase() const {
     return m_phase;
 }
 
+std::string SpeechdSession::failure() const {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return m_phase == Phase::Failed ? m_failure : std::string();
+}
+
 void SpeechdSession::setWaker(std::function<void()> waker) {
     const std::lock_guard<std::mutex> lock(m_mutex);
     m_waker = std::move(waker);
@@ -109,6 +114,11 @@ void SpeechdSession::onEvent(bool ended) {
     m_eventArrived = true;
     m_ended = ended;
     m_changed.notify_all();
+}
+
+void SpeechdSession::fail(std::string why) {
+    m_failure = std::move(why);
+    setPhase(Phase::Failed);
 }
 
 void SpeechdSession::setPhase(Phase phase) {
@@ -156,28 +166,42 @@ void SpeechdSession::connect() {
     // nullptr address: SPEECHD_ADDRESS, else the user's default socket.
     c.spd = spd_open2("kelvane", "warning", nullptr, SPD_MODE_THREADED, nullptr,
                       m_autospawn ? 1 : 0, &error);
+    std::string why;
+    if (c.spd == nullptr) {
+        const char* address = std::getenv("SPEECHD_ADDRESS");
+        why = std::string("speech-dispatcher does not answer at ") +
+              (address && *address ? address : "its usual socket");
+        if (error != nullptr && *error != '\0')
+            why += std::string(" (") + error + ")";
+    }
     std::free(error);
-    bool ok = c.spd != nullptr;
-    if (ok) {
+    if (why.empty()) {
         c.watchFd = fcntl(c.spd->socket, F_DUPFD_CLOEXEC, 0);
         c.spd->callback_end = onSpeechdEvent;
         c.spd->callback_cancel = onSpeechdEvent;
+        if (c.watchFd < 0 || spd_set_notification_on(c.spd, SPD_END) != 0 ||
+            spd_set_notification_on(c.spd, SPD_CANCEL) != 0)
+            why = "speech-dispatcher refused to report the end of a sentence";
         // The daemon's default language follows its locale (not English under C.UTF-8).
-        ok = c.watchFd >= 0 && spd_set_notification_on(c.spd, SPD_END) == 0 &&
-             spd_set_notification_on(c.spd, SPD_CANCEL) == 0 && spd_set_language(c.spd, "en") == 0;
+        else if (spd_set_language(c.spd, "en") != 0)
+            why = "speech-dispatcher refused English";
     }
-    if (ok) {
+    if (why.empty()) {
         const int id = spd_get_client_id(c.spd);
-        ok = id > 0;
-        if (ok) {
+        if (id > 0) {
             c.clientId = static_cast<std::size_t>(id);
             const std::lock_guard<std::mutex> lock(g_registryMutex);
             registry()[c.clientId] = weak_from_this();
             c.registered = true;
+        } else {
+            why = "speech-dispatcher gave the connection no client id";
         }
     }
     const std::lock_guard<std::mutex> lock(m_mutex);
-    setPhase(ok ? Phase::Ready : Phase::Failed);
+    if (why.empty())
+        setPhase(Phase::Ready);
+    else
+        fail(why);
 }
 
 void SpeechdSession::speakNow() {
@@ -195,7 +219,8 @@ void SpeechdSession::speakNow() {
     const int message = spd_say(c.spd, SPD_MESSAGE, sentence.c_str());
     std::unique_lock<std::mutex> lock(m_mutex);
     if (message < 0) {
-        setPhase(Phase::Failed);
+        fail(connectionLost() ? "speech-dispatcher went away before it took the sentence"
+                              : "speech-dispatcher refused the sentence");
         return;
     }
     bool lost = false;
@@ -206,9 +231,17 @@ void SpeechdSession::speakNow() {
             break;
         }
     }
-    const bool spoken = m_eventArrived && m_ended;
     c.cancelNeeded = !m_eventArrived && !lost;
-    setPhase(spoken ? Phase::Spoken : Phase::Failed);
+    if (m_eventArrived && m_ended)
+        setPhase(Phase::Spoken);
+    else if (m_eventArrived)
+        fail("speech-dispatcher cancelled the sentence");
+    else if (lost)
+        fail("speech-dispatcher went away while it was speaking");
+    else if (m_releaseRequested)
+        fail("the sentence was cut short");
+    else
+        fail("speech-dispatcher did not finish the sentence in time");
 }
 
 void SpeechdSession::closeConnection() {

@@ -35,6 +35,9 @@ public:
     SpeechdSession& operator=(const SpeechdSession&) = delete;
 
     Phase phase() const;
+    // Why the session failed, in words for the user ("speech-dispatcher refused English");
+    // empty unless the phase is Failed.
+    std::string failure() const;
 
     // Called (on the session's thread, under its lock: post, do not block) whenever the
     // phase changes; nullptr to stop. Once this returns, an old waker is no longer called.
@@ -61,6 +64,7 @@ private:
     void speakNow();
     void closeConnection();
     void setPhase(Phase phase); // with m_mutex held
+    void fail(std::string why); // likewise
     bool connectionLost() const;
 
     struct Connection;
@@ -70,6 +74,7 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     Phase m_phase = Phase::Connecting;
+    std::string m_failure;
     std::function<void()> m_waker;
     std::string m_sentence;
     Clock::time_point m_deadline;

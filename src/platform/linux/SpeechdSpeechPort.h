@@ -34,8 +34,14 @@ public:
     // nullptr when no daemon answers within connectTimeout or it refuses English.
     std::unique_ptr<Voice> createVoice() override;
 
+    // "Could not speak through speech-dispatcher: " and why the last voice failed, e.g.
+    // "speech-dispatcher does not answer at unix_socket:/run/... (...)".
+    std::string failureMessage() const override;
+
 private:
     Options m_options;
+    // Why the last voice could not be made or could not speak; its voices write it.
+    std::string m_lastFailure;
 };
 
 } // namespace kelvane

@@ -46,9 +46,10 @@ bool SpeechdVoice::waitFor(SpeechdSession& session, Phase phase, Clock::time_poi
 }
 
 SpeechdVoice::SpeechdVoice(std::shared_ptr<SpeechdSession> session,
-                           const SpeechdSpeechPort::Options& options)
+                           const SpeechdSpeechPort::Options& options, std::string& failure)
     : m_session(std::move(session))
-    , m_options(options) {}
+    , m_options(options)
+    , m_failure(failure) {}
 
 SpeechdVoice::~SpeechdVoice() {
     m_session->release(kReleaseGrace);
@@ -61,8 +62,14 @@ bool SpeechdVoice::speak(const std::string& sentence) {
         m_options.speakBase + m_options.perCharacter * static_cast<long long>(sentence.size());
     const Clock::time_point deadline = Clock::now() + limit;
     m_session->speak(sentence, deadline);
-    waitFor(*m_session, Phase::Spoken, deadline + kWaitMargin);
-    return m_session->phase() == Phase::Spoken;
+    if (!waitFor(*m_session, Phase::Spoken, deadline + kWaitMargin)) {
+        m_failure = "speech-dispatcher did not finish the sentence in time";
+        return false;
+    }
+    if (m_session->phase() == Phase::Spoken)
+        return true;
+    m_failure = m_session->failure();
+    return false;
 }
 
 } // namespace kelvane

@@ -14,8 +14,9 @@ namespace kelvane {
 // until the sentence has been spoken.
 class SpeechdVoice final : public Voice {
 public:
-    SpeechdVoice(std::shared_ptr<SpeechdSession> session,
-                 const SpeechdSpeechPort::Options& options);
+    // A failed sentence writes why into `failure` (the port's, which outlives its voices).
+    SpeechdVoice(std::shared_ptr<SpeechdSession> session, const SpeechdSpeechPort::Options& options,
+                 std::string& failure);
     ~SpeechdVoice() override;
     SpeechdVoice(const SpeechdVoice&) = delete;
     SpeechdVoice& operator=(const SpeechdVoice&) = delete;
@@ -30,6 +31,7 @@ public:
 private:
     std::shared_ptr<SpeechdSession> m_session;
     SpeechdSpeechPort::Options m_options;
+    std::string& m_failure;
 };
 
 } // namespace kelvane

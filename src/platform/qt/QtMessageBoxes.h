@@ -19,11 +19,14 @@ public:
 
     void plainMessage(const std::string& text, MessageType type) override;
     void skinnedMessage(const std::string& text, MessageType type) override;
+    // The box deletes itself when closed, or with the main window.
+    void postSkinnedMessage(const std::string& text, MessageType type) override;
 
     // Restyles each skinned box before it opens; the plain box stays unskinned.
     void setSkin(std::function<void(QMessageBox&)> skin) { m_skin = std::move(skin); }
 
 private:
+    void prepare(QMessageBox& box, bool skinned) const;
     void show(const std::string& text, MessageType type, bool skinned);
 
     std::function<QWidget*()> m_parent;

@@ -93,4 +93,9 @@ void Win32PowerPort::setFailureHandler(FailureHandler handler) {
     m_failureHandler = std::move(handler);
 }
 
+void Win32PowerPort::afterPendingRequests(std::uint32_t /*limitMs*/, std::function<void()> then) {
+    if (then)
+        then();
+}
+
 } // namespace kelvane

@@ -17,6 +17,7 @@ namespace kelvane {
 // - exitWindows: ExitWindowsEx; when it refuses at once, the failure handler hears why.
 // - lookupSuspendEntry: the loaded library, else LoadLibraryA (never unloaded), then
 //   GetProcAddress. Entries are owned by this port, which lives as long as the process.
+// - afterPendingRequests: ExitWindowsEx answers inside the call, so nothing ever waits.
 class Win32PowerPort final : public PowerPort {
 public:
     explicit Win32PowerPort(const Win32PowerApi& api = Win32PowerApi::system());
@@ -29,6 +30,7 @@ public:
     SuspendEntry* lookupSuspendEntry(const std::string& library,
                                      const std::string& entryName) override;
     void setFailureHandler(FailureHandler handler) override;
+    void afterPendingRequests(std::uint32_t limitMs, std::function<void()> then) override;
 
 private:
     Win32PowerApi m_api;

@@ -10,6 +10,10 @@ namespace kelvane {
 Win32SpeechPort::Win32SpeechPort(std::string progId)
     : m_progId(std::move(progId)) {}
 
+std::string Win32SpeechPort::failureMessage() const {
+    return "This action is available only on Windows 2K/XP";
+}
+
 std::unique_ptr<Voice> Win32SpeechPort::createVoice() {
     const std::wstring progId = toWide(m_progId);
     CLSID classId{};

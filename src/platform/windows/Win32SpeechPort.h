@@ -19,6 +19,8 @@ public:
     // A new instance of the object, or nullptr when it is not registered or cannot be
     // created.
     std::unique_ptr<Voice> createVoice() override;
+    // "This action is available only on Windows 2K/XP", whatever failed.
+    std::string failureMessage() const override;
 
 private:
     std::string m_progId;

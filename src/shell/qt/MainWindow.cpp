@@ -342,7 +342,12 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
-    QCoreApplication::quit();
+    // The program is ending; its icon must not offer commands meanwhile.
+    m_tray->setIconVisible(false);
+    if (m_onEnd)
+        m_onEnd();
+    else
+        QCoreApplication::quit();
 }
 
 } // namespace kelvane

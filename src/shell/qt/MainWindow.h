@@ -98,6 +98,9 @@ public:
 
     // The close's own steps; they run once, before the close animation.
     void setCloseHandler(std::function<void()> handler) { m_onClose = std::move(handler); }
+    // What ends the program once the window has closed; by default the event loop quits at
+    // once.
+    void setEndHandler(std::function<void()> handler) { m_onEnd = std::move(handler); }
 
 signals:
     void applicationTitleChanged(const QString& title);
@@ -126,6 +129,7 @@ private:
     SkinnedFrame* m_frame = nullptr;
     WindowShell* m_shell = nullptr;
     std::function<void()> m_onClose;
+    std::function<void()> m_onEnd;
 };
 
 } // namespace kelvane

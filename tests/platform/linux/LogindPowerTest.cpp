@@ -1,6 +1,7 @@
 #include "LogindPower.h"
 
 #include "AlertSettings.h"
+#include "FakeKeepAwake.h"
 #include "FakeMessageBox.h"
 #include "FakeSoundPort.h"
 #include "FakeTimerPort.h"
@@ -9,6 +10,7 @@
 #include "Scheduler.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -92,10 +94,13 @@ protected:
         return bus.connect(m_connections.back());
     }
 
-    // The adapter under test, made on first use (after the fakes the test wants are up).
+    // The adapter under test, made on first use (after the fakes the test wants are up), once
+    // it knows who runs.
     LogindPower& power() {
-        if (!m_power)
+        if (!m_power) {
             usePower(connection(m_systemBus), connection(m_sessionBus));
+            settle();
+        }
         return *m_power;
     }
 
@@ -109,7 +114,24 @@ protected:
     // Waits until every call the adapter sent has been answered and handled. The fakes write
     // a call to the record before they answer it, so the record is complete then.
     void settle() {
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !power().hasPendingCalls(); }, kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] { return !m_power->hasPendingCalls() && !m_power->isSettling(); }, kWaitMs));
+    }
+
+    // The calls that ask for something, without the adapter's own questions (logind's Can...).
+    std::vector<Call> requests() const {
+        std::vector<Call> result;
+        for (const Call& call : calls())
+            if (call.method.rfind("Can", 0) != 0)
+                result.push_back(call);
+        return result;
+    }
+
+    std::vector<std::string> requestMethods() const {
+        std::vector<std::string> names;
+        for (const Call& call : requests())
+            names.push_back(call.method);
+        return names;
     }
 
     std::vector<Call> calls() const {
@@ -127,13 +149,6 @@ protected:
         return result;
     }
 
-    std::vector<std::string> methods() const {
-        std::vector<std::string> names;
-        for (const Call& call : calls())
-            names.push_back(call.method);
-        return names;
-    }
-
     bool recorded(const std::string& method) const {
         for (const Call& call : calls())
             if (call.method == method)
@@ -145,9 +160,11 @@ protected:
 
     std::vector<Failure> failures;
 
-private:
+protected:
     PrivateBus m_systemBus;
     PrivateBus m_sessionBus;
+
+private:
     QTemporaryDir m_records;
     QStringList m_connections;
     std::unique_ptr<LogindPower> m_power;
@@ -171,11 +188,12 @@ void PrintTo(const ExitCase& testCase, std::ostream* out) {
 
 class ExitFlags : public LogindPowerTest, public ::testing::WithParamInterface<ExitCase> {};
 
+// Without a session manager.
 TEST_P(ExitFlags, AskLogindForTheirActionLettingPolkitAsk) {
     ASSERT_TRUE(startLogind());
     power().exitWindows(GetParam().flags, 4);
     settle();
-    const auto recordedCalls = calls();
+    const auto recordedCalls = requests();
     ASSERT_EQ(recordedCalls.size(), 1u);
     EXPECT_EQ(recordedCalls[0].object, "/org/freedesktop/login1");
     EXPECT_EQ(recordedCalls[0].method, GetParam().method);
@@ -195,7 +213,6 @@ struct PrivilegeCase {
     const char* name;
     std::uint32_t flags;
     QStringList options;
-    const char* asked;
     bool granted;
 };
 
@@ -208,7 +225,6 @@ class Privilege : public LogindPowerTest, public ::testing::WithParamInterface<P
 TEST_P(Privilege, FollowsTheMatchingCanAnswer) {
     ASSERT_TRUE(startLogind(GetParam().options));
     EXPECT_EQ(power().enableShutdownPrivilege(GetParam().flags), GetParam().granted);
-    EXPECT_THAT(methods(), ElementsAre(GetParam().asked));
 }
 
 const QString kCanPowerOff = QStringLiteral("--can-power-off");
@@ -217,24 +233,18 @@ const QString kCanReboot = QStringLiteral("--can-reboot");
 INSTANTIATE_TEST_SUITE_P(
     Answers, Privilege,
     ::testing::Values(
+        PrivilegeCase{"PowerOffYes", 9, {kCanPowerOff, "yes", kCanReboot, "no"}, true},
+        PrivilegeCase{"PowerOffChallenge", 9, {kCanPowerOff, "challenge"}, true},
+        PrivilegeCase{"PowerOffNo", 9, {kCanPowerOff, "no", kCanReboot, "yes"}, false},
+        PrivilegeCase{"PowerOffNa", 9, {kCanPowerOff, "na"}, false},
         PrivilegeCase{
-            "PowerOffYes", 9, {kCanPowerOff, "yes", kCanReboot, "no"}, "CanPowerOff", true},
-        PrivilegeCase{"PowerOffChallenge", 9, {kCanPowerOff, "challenge"}, "CanPowerOff", true},
-        PrivilegeCase{
-            "PowerOffNo", 9, {kCanPowerOff, "no", kCanReboot, "yes"}, "CanPowerOff", false},
-        PrivilegeCase{"PowerOffNa", 9, {kCanPowerOff, "na"}, "CanPowerOff", false},
-        PrivilegeCase{"ShutDownOnlyAsksCanPowerOff",
-                      1,
-                      {kCanPowerOff, "yes", kCanReboot, "no"},
-                      "CanPowerOff",
-                      true},
-        PrivilegeCase{"RebootYes", 2, {kCanReboot, "yes", kCanPowerOff, "no"}, "CanReboot", true},
-        PrivilegeCase{"RebootChallenge", 2, {kCanReboot, "challenge"}, "CanReboot", true},
-        PrivilegeCase{"RebootNo", 2, {kCanReboot, "no", kCanPowerOff, "yes"}, "CanReboot", false},
+            "ShutDownOnlyAsksCanPowerOff", 1, {kCanPowerOff, "yes", kCanReboot, "no"}, true},
+        PrivilegeCase{"RebootYes", 2, {kCanReboot, "yes", kCanPowerOff, "no"}, true},
+        PrivilegeCase{"RebootChallenge", 2, {kCanReboot, "challenge"}, true},
+        PrivilegeCase{"RebootNo", 2, {kCanReboot, "no", kCanPowerOff, "yes"}, false},
         PrivilegeCase{"CanCallFails",
                       9,
                       {"--refuse", "CanPowerOff=org.freedesktop.DBus.Error.AccessDenied"},
-                      "CanPowerOff",
                       false}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
@@ -252,10 +262,59 @@ TEST_F(LogindPowerTest, WithoutLogindThereIsNoPrivilegeAndNoSuspendEntryUntilItC
     EXPECT_THAT(failures[0].reason, HasSubstr("systemd-logind"));
     EXPECT_THAT(failures[0].reason, HasSubstr("is not running"));
 
-    // The next stand by looks again.
-    ASSERT_TRUE(startLogind());
-    EXPECT_NE(power().lookupSuspendEntry("POWRPROF.dll", "SetSuspendState"), nullptr);
+    // The next stand by looks again, once the bus has told that logind came; logind's answers
+    // come with it.
+    ASSERT_TRUE(startLogind({kCanPowerOff, "no"}));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] { return power().lookupSuspendEntry("POWRPROF.dll", "SetSuspendState"); }, kWaitMs));
+    settle();
     EXPECT_TRUE(power().enableShutdownPrivilege(0));
+    EXPECT_TRUE(power().enableShutdownPrivilege(2));
+    EXPECT_FALSE(power().enableShutdownPrivilege(9));
+}
+
+TEST_F(LogindPowerTest, ALogindThatComesBackIsAskedAgain) {
+    ASSERT_TRUE(startLogind({kCanPowerOff, "no"}));
+    EXPECT_FALSE(power().enableShutdownPrivilege(9));
+    m_systemBus.stopServices();
+    ASSERT_TRUE(startLogind({kCanPowerOff, "yes"}));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return power().enableShutdownPrivilege(9); }, kWaitMs));
+}
+
+// A session manager decides for itself where logind does not run (ConsoleKit systems).
+TEST_F(LogindPowerTest, WithoutLogindASessionManagerStillShutsDown) {
+    ASSERT_TRUE(startSessionManager(QStringLiteral("xfce")));
+    EXPECT_TRUE(power().enableShutdownPrivilege(9));
+    EXPECT_TRUE(power().enableShutdownPrivilege(2));
+    power().exitWindows(9, 4);
+    settle();
+    EXPECT_THAT(requestMethods(), ElementsAre("Shutdown"));
+    EXPECT_THAT(failures, IsEmpty());
+}
+
+// The privilege step, the suspend entry and every request read what they need from memory: a
+// bus that hangs holds none of them up (each used to wait up to 2 s for its answer).
+TEST_F(LogindPowerTest, NothingWaitsForABusThatHangs) {
+    ASSERT_TRUE(startLogind());
+    ASSERT_TRUE(startSessionManager(QStringLiteral("kde")));
+    LogindPower& adapter = power();
+    m_systemBus.pause();
+    m_sessionBus.pause();
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(adapter.enableShutdownPrivilege(9));
+    EXPECT_TRUE(adapter.enableShutdownPrivilege(2));
+    EXPECT_TRUE(adapter.enableShutdownPrivilege(0));
+    EXPECT_NE(adapter.lookupSuspendEntry("POWRPROF.dll", "SetSuspendState"), nullptr);
+    adapter.exitWindows(0, 4);
+    adapter.exitWindows(9, 4);
+    const qint64 elapsed = clock.elapsed();
+    EXPECT_LT(elapsed, 1000) << "a call waited for the bus";
+    EXPECT_TRUE(adapter.hasPendingCalls());
+    m_systemBus.resume();
+    m_sessionBus.resume();
+    settle();
+    EXPECT_THAT(requestMethods(), ElementsAre("logout", "logoutAndShutdown"));
 }
 
 TEST_F(LogindPowerTest, WithoutAnyBusEverythingFailsAtOnceAndTheFailureIsReportedLater) {
@@ -279,28 +338,32 @@ TEST_F(LogindPowerTest, WithoutAnyBusEverythingFailsAtOnceAndTheFailureIsReporte
     QDBusConnection::disconnectFromBus(QStringLiteral("no-session-bus"));
 }
 
-// --- log off ---------------------------------------------------------------------------
+// --- the desktops' session managers ----------------------------------------------------
 
-struct LogOffCase {
+struct DesktopCase {
+    const char* name;
     const char* desktop;
+    std::uint32_t flags;
     const char* object;
     const char* method;
     const char* args;
 };
 
-void PrintTo(const LogOffCase& testCase, std::ostream* out) {
-    *out << testCase.desktop;
+void PrintTo(const DesktopCase& testCase, std::ostream* out) {
+    *out << testCase.name;
 }
 
-class SessionManagers : public LogindPowerTest, public ::testing::WithParamInterface<LogOffCase> {};
+class SessionManagers : public LogindPowerTest,
+                        public ::testing::WithParamInterface<DesktopCase> {};
 
-TEST_P(SessionManagers, LogOffGoesToTheDesktopsSessionManagerAlone) {
+// logind runs beside them, and is left alone.
+TEST_P(SessionManagers, EndTheSessionThroughTheDesktopAlone) {
     ASSERT_TRUE(startLogind());
     ASSERT_TRUE(startSessionManager(QString::fromLatin1(GetParam().desktop)));
-    EXPECT_TRUE(power().enableShutdownPrivilege(0));
-    power().exitWindows(0, 4);
+    EXPECT_TRUE(power().enableShutdownPrivilege(GetParam().flags));
+    power().exitWindows(GetParam().flags, 4);
     settle();
-    const auto recordedCalls = calls();
+    const auto recordedCalls = requests();
     ASSERT_EQ(recordedCalls.size(), 1u);
     EXPECT_EQ(recordedCalls[0].object, GetParam().object);
     EXPECT_EQ(recordedCalls[0].method, GetParam().method);
@@ -308,23 +371,45 @@ TEST_P(SessionManagers, LogOffGoesToTheDesktopsSessionManagerAlone) {
     EXPECT_THAT(failures, IsEmpty());
 }
 
+const char* const kGnome = "/org/gnome/SessionManager";
+const char* const kXfce = "/org/xfce/SessionManager";
+
 INSTANTIATE_TEST_SUITE_P(
     Desktops, SessionManagers,
-    ::testing::Values(LogOffCase{"gnome", "/org/gnome/SessionManager", "Logout", "[1]"},
-                      LogOffCase{"kde", "/Shutdown", "logout", "[]"},
+    ::testing::Values(DesktopCase{"GnomeLogOff", "gnome", 0, kGnome, "Logout", "[1]"},
+                      DesktopCase{"GnomeShutDown", "gnome", 9, kGnome, "Shutdown", "[]"},
+                      DesktopCase{"GnomeQuickShutDown", "gnome", 1, kGnome, "Shutdown", "[]"},
+                      DesktopCase{"GnomeReboot", "gnome", 2, kGnome, "Reboot", "[]"},
+                      DesktopCase{"KdeLogOff", "kde", 0, "/Shutdown", "logout", "[]"},
+                      DesktopCase{"KdeShutDown", "kde", 9, "/Shutdown", "logoutAndShutdown", "[]"},
+                      DesktopCase{"KdeReboot", "kde", 2, "/Shutdown", "logoutAndReboot", "[]"},
                       // no dialog, saving allowed
-                      LogOffCase{"xfce", "/org/xfce/SessionManager", "Logout", "[false,true]"}),
-    [](const auto& testCase) { return std::string(testCase.param.desktop); });
+                      DesktopCase{"XfceLogOff", "xfce", 0, kXfce, "Logout", "[false,true]"},
+                      DesktopCase{"XfceShutDown", "xfce", 9, kXfce, "Shutdown", "[true]"},
+                      DesktopCase{"XfceReboot", "xfce", 2, kXfce, "Restart", "[true]"}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
-TEST_F(LogindPowerTest, WithSeveralSessionManagersOnlyTheFirstLogsOff) {
+TEST_F(LogindPowerTest, WithSeveralSessionManagersOnlyTheFirstEndsTheSession) {
     ASSERT_TRUE(startSessionManager(QStringLiteral("xfce")));
     ASSERT_TRUE(startSessionManager(QStringLiteral("kde")));
     ASSERT_TRUE(startSessionManager(QStringLiteral("gnome")));
     power().exitWindows(0, 4);
     settle();
-    const auto recordedCalls = calls();
+    const auto recordedCalls = requests();
     ASSERT_EQ(recordedCalls.size(), 1u);
     EXPECT_EQ(recordedCalls[0].object, "/org/gnome/SessionManager");
+}
+
+// The manager that was seen is asked at once; one that went away since gives way to the next.
+TEST_F(LogindPowerTest, ASessionManagerThatWentAwayGivesWayToLogind) {
+    ASSERT_TRUE(startLogind());
+    ASSERT_TRUE(startSessionManager(QStringLiteral("kde")));
+    power(); // has seen KDE
+    m_sessionBus.stopServices();
+    power().exitWindows(0, 4);
+    settle();
+    EXPECT_THAT(requestMethods(), ::testing::Contains("TerminateSession"));
+    EXPECT_THAT(failures, IsEmpty());
 }
 
 TEST_F(LogindPowerTest, WithoutASessionManagerLogOffEndsOurOwnSessionThroughLogind) {
@@ -332,7 +417,7 @@ TEST_F(LogindPowerTest, WithoutASessionManagerLogOffEndsOurOwnSessionThroughLogi
     EXPECT_TRUE(power().enableShutdownPrivilege(0));
     power().exitWindows(0, 4);
     settle();
-    const auto recordedCalls = calls();
+    const auto recordedCalls = requests();
     ASSERT_EQ(recordedCalls.size(), 1u);
     EXPECT_EQ(recordedCalls[0].method, "TerminateSession");
     EXPECT_EQ(recordedCalls[0].args, "[\"self\"]");
@@ -343,7 +428,7 @@ TEST_F(LogindPowerTest, ALogindWithoutSelfIsAskedForTheSessionOfOurProcess) {
     ASSERT_TRUE(startLogind({"--no-self", "--session-id", "c7"}));
     power().exitWindows(0, 4);
     settle();
-    const auto recordedCalls = calls();
+    const auto recordedCalls = requests();
     ASSERT_EQ(recordedCalls.size(), 3u);
     EXPECT_EQ(recordedCalls[0].method, "TerminateSession");
     EXPECT_EQ(recordedCalls[1].method, "GetSessionByPID");
@@ -352,6 +437,51 @@ TEST_F(LogindPowerTest, ALogindWithoutSelfIsAskedForTheSessionOfOurProcess) {
     EXPECT_EQ(recordedCalls[2].object, "/org/freedesktop/login1/session/c7");
     EXPECT_EQ(recordedCalls[2].method, "Terminate");
     EXPECT_THAT(failures, IsEmpty());
+}
+
+// --- before the program ends -----------------------------------------------------------
+
+TEST_F(LogindPowerTest, TheEndWaitsForTheAnswer) {
+    ASSERT_TRUE(startLogind({"--delay", "1"}));
+    bool ended = false;
+    power().afterPendingRequests(30000, [&ended] { ended = true; });
+    EXPECT_TRUE(ended) << "nothing was pending";
+
+    ended = false;
+    power().exitWindows(0, 4); // TerminateSession, answered a second late
+    power().afterPendingRequests(30000, [&ended] { ended = true; });
+    EXPECT_FALSE(ended);
+    ASSERT_TRUE(QTest::qWaitFor([&ended] { return ended; }, kWaitMs));
+    EXPECT_FALSE(power().hasPendingCalls());
+    EXPECT_THAT(requestMethods(), ElementsAre("TerminateSession"));
+}
+
+TEST_F(LogindPowerTest, TheEndWaitsNoLongerThanItsLimit) {
+    ASSERT_TRUE(startLogind());
+    power();
+    m_systemBus.pause();
+    bool ended = false;
+    power().exitWindows(0, 4);
+    power().afterPendingRequests(200, [&ended] { ended = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&ended] { return ended; }, kWaitMs));
+    EXPECT_TRUE(power().hasPendingCalls());
+    m_systemBus.resume();
+}
+
+// The user reads why the log off failed before the program ends, however long that takes.
+TEST_F(LogindPowerTest, TheEndWaitsForTheFailureBoxToClose) {
+    ASSERT_TRUE(startLogind());
+    ASSERT_TRUE(startSessionManager(QStringLiteral("kde"), {"--refuse", "org.kde.Shutdown.Error"}));
+    bool ended = false;
+    bool endedWhileShowing = false;
+    power().setFailureHandler([&](const std::string&, const std::string&) {
+        QTest::qWait(400); // the box stays open past the limit
+        endedWhileShowing = ended;
+    });
+    power().exitWindows(0, 4);
+    power().afterPendingRequests(100, [&ended] { ended = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&ended] { return ended; }, kWaitMs));
+    EXPECT_FALSE(endedWhileShowing);
 }
 
 // --- stand by --------------------------------------------------------------------------
@@ -366,7 +496,7 @@ TEST_F(LogindPowerTest, TheSuspendEntryAsksSuspendOrHibernateAndStaysTheSame) {
     EXPECT_NE(entry->call(0, 0, 0), 0);
     EXPECT_NE(entry->call(-1, 0, 0), 0);
     settle();
-    const auto recordedCalls = calls();
+    const auto recordedCalls = requests();
     ASSERT_EQ(recordedCalls.size(), 2u);
     EXPECT_EQ(recordedCalls[0].method, "Suspend");
     EXPECT_EQ(recordedCalls[0].args, "[true]");
@@ -427,7 +557,9 @@ TEST_P(Refusals, ReachTheFailureHandlerWithAReadableReason) {
         EXPECT_THAT(failures[0].reason, HasSubstr(part));
     // A graceful log off that the session manager refused is not forced through logind.
     if (c.desktop != nullptr) {
-        EXPECT_THAT(methods(), Not(::testing::Contains("TerminateSession")));
+        EXPECT_THAT(requestMethods(), Not(::testing::Contains("TerminateSession")));
+        EXPECT_THAT(requestMethods(), Not(::testing::Contains("PowerOff")));
+        EXPECT_THAT(requestMethods(), Not(::testing::Contains("Reboot")));
     }
 }
 
@@ -477,6 +609,14 @@ INSTANTIATE_TEST_SUITE_P(
                      "Logout interface is only available during the Running phase"},
                     "Logout",
                     {"org.gnome.SessionManager.NotInRunning", "only available during"}},
+        RefusalCase{"RebootObjectedToInTheSession",
+                    Ask::Reboot,
+                    {},
+                    "xfce",
+                    {kRefuse, "org.xfce.SessionManager.Error.Failed", kMessage,
+                     "Session manager must be in idle state when requesting a shutdown"},
+                    "Reboot",
+                    {"the request was refused", "must be in idle state"}},
         RefusalCase{"TerminateSessionOutsideASession",
                     Ask::LogOff,
                     {kRefuse, "TerminateSession=org.freedesktop.login1.NoSessionForPID", kMessage,
@@ -521,7 +661,7 @@ TEST_F(LogindPowerTest, ASlowAnswerLeavesTheEventLoopRunning) {
     const int ticksWhileAsking = ticks;
     settle();
     EXPECT_GE(ticks - ticksWhileAsking, 10);
-    EXPECT_THAT(methods(), ElementsAre("PowerOff"));
+    EXPECT_THAT(requestMethods(), ElementsAre("PowerOff"));
     EXPECT_THAT(failures, IsEmpty());
 }
 
@@ -531,20 +671,20 @@ TEST_F(LogindPowerTest, ACountdownShutDownEndsInExactlyOnePowerOff) {
     ASSERT_TRUE(startLogind());
     FakeMessageBox messages;
     FakeSoundPort sound;
+    FakeKeepAwake keepAwake;
     AlertSettings alerts;
     FakeTimerPort timers;
     PowerActions actions(power(), messages);
-    Scheduler scheduler(actions, sound, alerts, timers);
+    Scheduler scheduler(actions, sound, keepAwake, alerts, timers);
     scheduler.checkAction(PowerAction::ShutDown);
     scheduler.state() = SchedulerState{};
     scheduler.startCountdown(StartFrom::Button);
     timers.timer().fire(); // the tick after 00 : 00 : 00
     settle();
-    const auto recordedCalls = calls();
-    ASSERT_EQ(recordedCalls.size(), 2u);
-    EXPECT_EQ(recordedCalls[0].method, "CanPowerOff");
-    EXPECT_EQ(recordedCalls[1].method, "PowerOff");
-    EXPECT_EQ(recordedCalls[1].args, "[true]");
+    const auto recordedCalls = requests();
+    ASSERT_EQ(recordedCalls.size(), 1u);
+    EXPECT_EQ(recordedCalls[0].method, "PowerOff");
+    EXPECT_EQ(recordedCalls[0].args, "[true]");
     EXPECT_THAT(messages.shown, IsEmpty());
     EXPECT_FALSE(scheduler.isTicking());
 }

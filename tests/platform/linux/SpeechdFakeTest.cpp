@@ -14,10 +14,13 @@ namespace kelvane::testing {
 namespace {
 
 using namespace std::chrono_literals;
+using ::testing::AllOf;
 using ::testing::Ge;
+using ::testing::HasSubstr;
 using ::testing::IsNull;
 using ::testing::Lt;
 using ::testing::NotNull;
+using ::testing::StartsWith;
 
 const std::string kSentence = "Your computer will ReBoot, in 20 seconds";
 
@@ -97,7 +100,8 @@ TEST(SpeechdFake, TimersRunWhileSpeaking) {
 struct Failure {
     const char* name;
     const char* mode;
-    bool voiceCreated; // else createVoice() gives nullptr
+    bool voiceCreated;  // else createVoice() gives nullptr
+    const char* reason; // what the message the user reads names
     std::chrono::milliseconds speakBase = 400ms;
     // From createVoice() to the failure: the 400 ms time-outs and room for a busy machine.
     std::chrono::milliseconds within = 4000ms;
@@ -138,6 +142,9 @@ TEST_P(SpeechdFakeFailure, FailsWithinABoundedTime) {
         EXPECT_THAT(voice, IsNull());
     }
     EXPECT_THAT(timer.elapsed(), Lt(f.within.count()));
+    EXPECT_THAT(
+        port.failureMessage(),
+        AllOf(StartsWith("Could not speak through speech-dispatcher: "), HasSubstr(f.reason)));
     if (!fake)
         qunsetenv("SPEECHD_ADDRESS");
 }
@@ -145,15 +152,17 @@ TEST_P(SpeechdFakeFailure, FailsWithinABoundedTime) {
 INSTANTIATE_TEST_SUITE_P(
     Daemon, SpeechdFakeFailure,
     // Noticed at once, long before the time-out.
-    ::testing::Values(Failure{"Absent", "absent", false, 400ms, 3000ms, 10000ms},
-                      Failure{"AnswersNothing", "hang-connect", false},
-                      Failure{"RefusesEnglish", "refuse-language", false},
-                      Failure{"NeverReportsTheEnd", "never-ends", true},
-                      Failure{"HangsTakingTheText", "hang-in-speak", true},
-                      Failure{"CancelsTheSentence", "cancelled", true},
-                      // Noticed at once, long before the time-out.
-                      Failure{"DiesWhileSpeaking", "dies-speaking", true, 10000ms, 4000ms},
-                      Failure{"ClosesBeforeTheText", "closes-before-text", true, 10000ms, 4000ms}),
+    ::testing::Values(
+        Failure{"Absent", "absent", false, "does not answer at unix_socket:", 400ms, 3000ms,
+                10000ms},
+        Failure{"AnswersNothing", "hang-connect", false, "did not answer within"},
+        Failure{"RefusesEnglish", "refuse-language", false, "refused English"},
+        Failure{"NeverReportsTheEnd", "never-ends", true, "did not finish the sentence in time"},
+        Failure{"HangsTakingTheText", "hang-in-speak", true, "did not finish the sentence"},
+        Failure{"CancelsTheSentence", "cancelled", true, "cancelled the sentence"},
+        // Noticed at once, long before the time-out.
+        Failure{"DiesWhileSpeaking", "dies-speaking", true, "went away", 10000ms, 4000ms},
+        Failure{"ClosesBeforeTheText", "closes-before-text", true, "went away", 10000ms, 4000ms}),
     [](const auto& c) { return std::string(c.param.name); });
 
 // A sentence given up on is cancelled, so that it does not go on being spoken later.

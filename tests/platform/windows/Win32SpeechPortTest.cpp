@@ -195,8 +195,10 @@ TEST_F(Win32Speech, AFailingCallIsFalse) {
     EXPECT_FALSE(voice->speak("Your computer will shut down in 20 seconds"));
 }
 
-TEST_F(Win32Speech, AnUnknownObjectGivesNoVoice) {
-    EXPECT_EQ(Win32SpeechPort("Kelvane.NoSuchObject").createVoice(), nullptr);
+TEST_F(Win32Speech, AnUnknownObjectGivesNoVoiceAndTheProgramsOwnMessage) {
+    Win32SpeechPort port("Kelvane.NoSuchObject");
+    EXPECT_EQ(port.createVoice(), nullptr);
+    EXPECT_EQ(port.failureMessage(), "This action is available only on Windows 2K/XP");
 }
 
 TEST_F(Win32Speech, ThereIsNoVoiceOnAThreadWithoutCom) {

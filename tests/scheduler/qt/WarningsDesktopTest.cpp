@@ -30,6 +30,7 @@ using ::testing::Gt;
 using ::testing::IsEmpty;
 using ::testing::Lt;
 using ::testing::SizeIs;
+using ::testing::StartsWith;
 
 // 500 ms of a 440 Hz tone, 16-bit stereo at 48 kHz, at half of full scale.
 std::string toneWav() {
@@ -189,9 +190,13 @@ TEST_F(WarningsOnTheDesktop, WithSpeechDispatcherStoppedTheTickShowsTheMessageAn
     ticks(1);
     EXPECT_THAT(timer.elapsed(), Lt(2500)) << "no wait for a time-out";
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].text, "This action is available only on Windows 2K/XP");
+    // What failed and why, and the countdown does not wait for the box.
+    EXPECT_THAT(messages.shown[0].text,
+                StartsWith("Could not speak through speech-dispatcher: speech-dispatcher does "
+                           "not answer at "));
     EXPECT_EQ(messages.shown[0].type, MessageType::Error);
     EXPECT_TRUE(messages.shown[0].skinned);
+    EXPECT_FALSE(messages.shown[0].waited);
     ticks(20);
     EXPECT_EQ(power.exits.size(), 1u);
 }

@@ -13,8 +13,11 @@ logind. It prints "ready" on stdout once it owns the name, and runs until SIGTER
 Objects: /org/freedesktop/login1 (org.freedesktop.login1.Manager) with PowerOff, Reboot,
 Halt, Suspend, Hibernate (each b interactive), CanPowerOff, CanReboot, CanSuspend,
 CanHibernate (-> s), TerminateSession(s), GetSessionByPID(u) -> o, ListInhibitors ->
-a(ssssuu); and the session object it hands out (org.freedesktop.login1.Session Terminate(),
-property Id).
+a(ssssuu), Inhibit(s what, s who, s why, s mode) -> h; and the session object it hands out
+(org.freedesktop.login1.Session Terminate(), property Id).
+
+Inhibit hands out one end of a pipe as the lock; when the caller closes its last copy the
+record gets {"method": "InhibitReleased", "args": [what, who]}, as logind would drop the lock.
 
 Options:
   --record FILE          append one JSON line per method call, written when the call arrives:
@@ -206,6 +209,23 @@ class Manager(dbus.service.Object):
     @dbus.service.method(MANAGER, in_signature="", out_signature="s")
     def CanHibernate(self):
         return self.can("CanHibernate", self.options.can_hibernate)
+
+    @dbus.service.method(MANAGER, in_signature="ssss", out_signature="h")
+    def Inhibit(self, what, who, why, mode):
+        failure = self.begin("Inhibit", [what, who, why, mode])
+        if failure is not None:
+            raise failure
+        kept, handed = os.pipe()
+        lock = dbus.types.UnixFd(handed)  # a copy of its own
+        os.close(handed)
+
+        def released(fd, _condition):
+            self.recorder.record(self.PATH, MANAGER, "InhibitReleased", [what, who])
+            os.close(fd)
+            return False
+
+        GLib.unix_fd_add_full(GLib.PRIORITY_DEFAULT, kept, GLib.IOCondition.HUP, released)
+        return lock
 
     @dbus.service.method(MANAGER, in_signature="", out_signature="a(ssssuu)")
     def ListInhibitors(self):

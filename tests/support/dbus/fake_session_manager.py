@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """A fake desktop session manager for tests: GNOME, KDE or Xfce, on a PRIVATE session bus.
-It records its log off calls and never logs anybody off.
+It records its log off, shut down and reboot calls and never ends anything.
 
 Usage (needs /usr/bin/python3 with python3-dbus and python3-gi):
 
@@ -10,14 +10,17 @@ The bus is --bus ADDRESS, else $DBUS_SESSION_BUS_ADDRESS (it refuses to start wi
 It prints "ready" on stdout once it owns its name, and runs until SIGTERM/SIGINT.
 
   gnome: org.gnome.SessionManager  /org/gnome/SessionManager  org.gnome.SessionManager
-         Logout(u mode)
-  kde:   org.kde.Shutdown          /Shutdown                  org.kde.Shutdown  logout()
+         Logout(u mode), Shutdown(), Reboot()
+  kde:   org.kde.Shutdown          /Shutdown                  org.kde.Shutdown
+         logout(), logoutAndShutdown(), logoutAndReboot()
   xfce:  org.xfce.SessionManager   /org/xfce/SessionManager   org.xfce.Session.Manager
-         Logout(b show_dialog, b allow_save)
+         Logout(b show_dialog, b allow_save), Shutdown(b allow_save), Restart(b allow_save)
 
 Options:
   --record FILE          append one JSON line per call, as fake_logind.py does
-  --refuse ERROR         answer the log off with the D-Bus error ERROR
+  --refuse ERROR         answer every call with the D-Bus error ERROR (as a session manager
+                         does when a program of the session objects, or outside its Running
+                         phase)
   --refuse-message TEXT  the message of that error
 """
 import argparse
@@ -32,14 +35,14 @@ from fakebus import plain
 
 
 class Recorder(dbus.service.Object):
-    """Writes the log off call to the record and answers it, or refuses it."""
+    """Writes each call to the record and answers it, or refuses it."""
 
     def __init__(self, bus, options):
         super().__init__(bus, self.PATH)
         self.options = options
         self.records = open(options.record, "a", buffering=1, encoding="utf-8")
 
-    def log_off(self, method, args):
+    def end(self, method, args):
         line = {"time": time.time(), "service": self.SERVICE, "object": self.PATH,
                 "interface": self.INTERFACE, "method": method, "args": [plain(a) for a in args]}
         self.records.write(json.dumps(line) + "\n")
@@ -55,7 +58,15 @@ class Gnome(Recorder):
 
     @dbus.service.method(INTERFACE, in_signature="u", out_signature="")
     def Logout(self, mode):
-        self.log_off("Logout", [mode])
+        self.end("Logout", [mode])
+
+    @dbus.service.method(INTERFACE, in_signature="", out_signature="")
+    def Shutdown(self):
+        self.end("Shutdown", [])
+
+    @dbus.service.method(INTERFACE, in_signature="", out_signature="")
+    def Reboot(self):
+        self.end("Reboot", [])
 
 
 class Kde(Recorder):
@@ -65,7 +76,15 @@ class Kde(Recorder):
 
     @dbus.service.method(INTERFACE, in_signature="", out_signature="")
     def logout(self):
-        self.log_off("logout", [])
+        self.end("logout", [])
+
+    @dbus.service.method(INTERFACE, in_signature="", out_signature="")
+    def logoutAndShutdown(self):
+        self.end("logoutAndShutdown", [])
+
+    @dbus.service.method(INTERFACE, in_signature="", out_signature="")
+    def logoutAndReboot(self):
+        self.end("logoutAndReboot", [])
 
 
 class Xfce(Recorder):
@@ -75,7 +94,15 @@ class Xfce(Recorder):
 
     @dbus.service.method(INTERFACE, in_signature="bb", out_signature="")
     def Logout(self, show_dialog, allow_save):
-        self.log_off("Logout", [show_dialog, allow_save])
+        self.end("Logout", [show_dialog, allow_save])
+
+    @dbus.service.method(INTERFACE, in_signature="b", out_signature="")
+    def Shutdown(self, allow_save):
+        self.end("Shutdown", [allow_save])
+
+    @dbus.service.method(INTERFACE, in_signature="b", out_signature="")
+    def Restart(self, allow_save):
+        self.end("Restart", [allow_save])
 
 
 DESKTOPS = {"gnome": Gnome, "kde": Kde, "xfce": Xfce}
