@@ -65,7 +65,7 @@ void Kelvane::createMainWindow() {
     auto* alerts = new AlertsPage(m_alerts, m_warnings);
     m_mainWindow->installPage(QStringLiteral("alerts"), alerts);
     // The synchroniser's creation sets its countdown to 30.
-    auto* systime =
+    auto* systime = m_systemTime =
         new SystemTimePage(m_backend.clock(), *m_detector, m_messages, m_backend.timers());
     m_mainWindow->installPage(QStringLiteral("systime"), systime);
     QWidget* systimeSheet = m_mainWindow->page(QStringLiteral("systime"));
@@ -127,6 +127,8 @@ void Kelvane::runCloseSteps() {
     // Before the close animation, while which the event loop runs on: no tick may perform the
     // action, open the alert window or start a sound any more.
     m_scheduler.stopForExit();
+    m_systemTime->timeSync().stopForExit();
+    m_detector->setEnabled(false);
     m_settings->syncAutostartAtClose();
 }
 

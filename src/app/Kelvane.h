@@ -22,6 +22,7 @@ class Backend;
 class MainWindow;
 class OnlineDetector;
 class SettingsFile;
+class SystemTimePage;
 
 // The program's objects, wired once: the main window with everything it owns, and the alert
 // window. The start-up sequence (main) creates them in its order.
@@ -71,6 +72,7 @@ private:
     std::unique_ptr<OnlineDetector> m_detector;
     bool m_showingDetectorFailure = false;
     std::unique_ptr<MainWindow> m_mainWindow;
+    SystemTimePage* m_systemTime = nullptr; // owned by the main window
     std::unique_ptr<SettingsFile> m_settings;
     std::unique_ptr<AlertWindow> m_alertWindow;
 };

@@ -58,6 +58,14 @@ void TimeSync::syncPageEntered() {
         m_pageTimer->start(kTickMs, [this] { pageTick(); });
 }
 
+void TimeSync::stopForExit() {
+    m_pageTimer->stop();
+    m_socket.close();
+    m_connecting = false;
+    m_tickWaitsForConnect = false;
+    m_serverResolved = false;
+}
+
 bool TimeSync::isTicking() const {
     return m_pageTimer->isActive();
 }

@@ -70,6 +70,9 @@ public:
 
     // The page was entered: starts the page's tick (once).
     void syncPageEntered();
+    // The program is ending: the tick stops and the socket closes, so no request goes out and
+    // no reply sets the clock while the window closes.
+    void stopForExit();
     // The server box's text changed.
     void serverChosen();
     // One tick of the page: the clocks, then the schedule.

@@ -36,7 +36,6 @@
 namespace kelvane::testing {
 namespace {
 
-
 class Startup : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -330,6 +329,7 @@ TEST_F(Startup, GeneralInformationShowsAnUptimePastThe32BitCountInAnInformationB
     EXPECT_EQ(caption, "Information");
     EXPECT_EQ(icon, QMessageBox::Information);
     EXPECT_EQ(text, "Uptime: 49 Days 17 Hours 2 Minutes 47 Seconds");
+}
 
 // The close goes on over the event loop (the close animation); from its first step on no
 // tick may act, though the countdown was about to.

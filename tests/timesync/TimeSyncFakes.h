@@ -28,6 +28,7 @@ public:
     bool dropSends = false;
 
     int closes = 0;
+    bool isOpen() const { return m_open; }
     int connects = 0;
     std::vector<std::vector<std::uint8_t>> sent;
 

@@ -115,6 +115,18 @@ TEST_F(TimeSyncTest, StartsIdleWithThirtySecondsAndTheTimerOff) {
     EXPECT_FALSE(view.text(PageText::LocalTime).empty()) << "the timer runs the page's tick";
 }
 
+// While the window closes nothing may go out or set the clock.
+TEST_F(TimeSyncTest, AtTheProgramsEndTheTickStopsAndNoRequestGoesOut) {
+    startRunning();
+    const std::size_t sentBefore = socket.sent.size();
+    sync.stopForExit();
+    EXPECT_FALSE(sync.isTicking());
+    EXPECT_FALSE(socket.isOpen());
+    timers.timer().fire(40);
+    EXPECT_EQ(socket.sent.size(), sentBefore);
+    EXPECT_TRUE(clock.steps.empty());
+}
+
 TEST_F(TimeSyncTest, ChoosingAServerResolvesRequestsAndCountsDownInOneTick) {
     sync.syncPageEntered();
     view.selectServerEntry(kNist);
