@@ -8,10 +8,12 @@
 #include "MainWindow.h"
 #include "OnlineDetector.h"
 #include "SettingsFile.h"
+#include "SettingsLocation.h"
 #include "ShutDownSettingsPage.h"
 #include "SystemTimePage.h"
 
 #include <QFileInfo>
+#include <QtGlobal>
 
 namespace kelvane {
 
@@ -61,12 +63,11 @@ void Kelvane::createMainWindow() {
     m_mainWindow->installPage(QStringLiteral("about"), new AboutPage(m_mainWindow->imageList()));
 
     const std::string exePath = m_executablePath.toStdString();
-    const std::string exeDir = QFileInfo(m_executablePath).absolutePath().toStdString() + "/";
     m_settings = std::make_unique<SettingsFile>(
         SettingsFile::Parts{m_backend.files(), m_messages, m_backend.autostart(), m_scheduler,
                             m_alerts, m_general, *m_mainWindow, m_skins,
                             m_mainWindow->effectLabels()},
-        exeDir, exePath);
+        settingsFolder(), exePath);
 
     m_mainWindow->installPage(QStringLiteral("general"),
                               new GeneralSettingsPage(m_general, *m_settings));
@@ -80,6 +81,19 @@ void Kelvane::createMainWindow() {
                      [this] { m_settings->saveDefaultTime(); });
     m_mainWindow->setCloseHandler([this] { runCloseSteps(); });
     runCreationSteps();
+}
+
+std::string Kelvane::settingsFolder() {
+    SettingsPlaces places;
+    places.executableFolder = QFileInfo(m_executablePath).absolutePath().toStdString();
+    places.userFolder =
+        userConfigFolder(qgetenv("XDG_CONFIG_HOME").toStdString(), qgetenv("HOME").toStdString());
+    places.systemFolders = {KELVANE_INSTALL_BINDIR, "/usr/bin", "/usr/local/bin", "/bin"};
+    return chooseSettingsFolder(m_backend.folders(), places);
+}
+
+const std::string& Kelvane::settingsFilePath() const {
+    return m_settings->path();
 }
 
 void Kelvane::runCreationSteps() {

@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <memory>
+#include <string>
 
 namespace kelvane {
 
@@ -46,9 +47,13 @@ public:
     void createAlertWindow();
 
     MainWindow& mainWindow() { return *m_mainWindow; }
+    // settings.ini: beside the executable, or in the user's configuration folder when the
+    // program is installed (chooseSettingsFolder). Known once the main window exists.
+    const std::string& settingsFilePath() const;
     Scheduler& scheduler() { return m_scheduler; }
 
 private:
+    std::string settingsFolder();
     void runCreationSteps();
     void runCloseSteps();
 

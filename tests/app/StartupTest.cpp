@@ -14,14 +14,17 @@
 #include "MainTimerPage.h"
 #include "MainWindow.h"
 #include "PosixFileSystem.h"
+#include "PosixFolders.h"
 #include "ShutDownSettingsPage.h"
 #include "SpinEdit.h"
 #include "TrayIcon.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace kelvane::testing {
@@ -49,6 +52,7 @@ public:
     SpeechPort& speech() override { return m_speech; }
     AutostartPort& autostart() override { return m_autostart; }
     FileSystemPort& files() override { return m_files; }
+    FolderPort& folders() override { return m_folders; }
     ClockPort& clock() override { return m_clock; }
     TickCountPort& tickCount() override { return m_ticks; }
     TimerPort& timers() override { return m_timers; }
@@ -61,6 +65,7 @@ private:
     FakeSpeechPort m_speech;
     FakeAutostartPort m_autostart;
     PosixFileSystem m_files;
+    PosixFolders m_folders;
     StillClock m_clock;
     FakeTickCount m_ticks;
     FakeTimerPort m_timers;
@@ -142,6 +147,28 @@ TEST_F(Startup, NothingCountsDownUntilAStartCommand) {
         program->scheduler().tick();
     EXPECT_EQ(formatCountdown(program->scheduler().state()), "00 : 05 : 00");
     EXPECT_EQ(form().mainTimerPage()->countdownLabel()->text(), "<< Timer stopped >>");
+}
+
+// Installed where the program may not write: the wiring reads XDG_CONFIG_HOME and the first
+// start creates settings.ini in the user's folder instead.
+TEST_F(Startup, AnInstalledProgramKeepsItsSettingsInTheUserFolder) {
+    const QString bin = dir.filePath(QStringLiteral("bin"));
+    ASSERT_TRUE(QDir().mkpath(bin));
+    const std::string chattr = "chattr +i '" + bin.toStdString() + "' 2>/dev/null";
+    if (std::system(chattr.c_str()) != 0)
+        GTEST_SKIP() << "chattr +i is not available here (needs root and ext4 or the like)";
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toLocal8Bit());
+    program = std::make_unique<Kelvane>(backend, bin + QStringLiteral("/kelvane"));
+    program->createMainWindow();
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+    [[maybe_unused]] const int undone =
+        std::system(("chattr -i '" + bin.toStdString() + "'").c_str());
+
+    const QString expected = dir.filePath(QStringLiteral("config/kelvane/settings.ini"));
+    EXPECT_EQ(QString::fromStdString(program->settingsFilePath()), expected);
+    EXPECT_TRUE(QFile::exists(expected));
+    EXPECT_TRUE(QDir(bin).isEmpty());
 }
 
 } // namespace
