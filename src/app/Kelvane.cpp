@@ -6,6 +6,7 @@
 #include "Backend.h"
 #include "GeneralSettingsPage.h"
 #include "MainWindow.h"
+#include "NextClockTime.h"
 #include "OnlineDetector.h"
 #include "SettingsFile.h"
 #include "SettingsLocation.h"
@@ -17,6 +18,20 @@
 
 namespace kelvane {
 
+// What the commands from outside need of the windows and the calendar.
+class Kelvane::WindowHooks final : public CommandHooks {
+public:
+    explicit WindowHooks(Kelvane& program)
+        : m_program(program) {}
+    void showMainWindow() override { m_program.mainWindow().restoreWindow(); }
+    std::uint32_t secondsUntil(int hour, int minute) override {
+        return secondsUntilNext(QDateTime::currentDateTime(), hour, minute);
+    }
+
+private:
+    Kelvane& m_program;
+};
+
 Kelvane::Kelvane(Backend& backend, QString executablePath)
     : m_backend(backend)
     , m_executablePath(std::move(executablePath))
@@ -24,8 +39,9 @@ Kelvane::Kelvane(Backend& backend, QString executablePath)
     , m_fileDialog([this] { return static_cast<QWidget*>(m_mainWindow.get()); })
     , m_power(backend.power(), m_messages)
     , m_scheduler(m_power, backend.sound(), m_alerts, backend.timers())
-    , m_warnings(backend.sound(), backend.speech(), m_messages, m_fileDialog, m_alerts,
-                 m_scheduler) {
+    , m_warnings(backend.sound(), backend.speech(), m_messages, m_fileDialog, m_alerts, m_scheduler)
+    , m_windowHooks(std::make_unique<WindowHooks>(*this))
+    , m_commands(m_scheduler, m_warnings, *m_windowHooks) {
     m_scheduler.setWarnings(&m_warnings);
     // A sentence spoken by the voice preview holds the countdown as the tick's own does.
     m_scheduler.setTickHold([this] { return m_warnings.speaking(); });

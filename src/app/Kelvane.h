@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AlertSettings.h"
+#include "CommandRunner.h"
 #include "GeneralSettings.h"
 #include "PowerActions.h"
 #include "QtFileDialog.h"
@@ -51,6 +52,8 @@ public:
     // program is installed (chooseSettingsFolder). Known once the main window exists.
     const std::string& settingsFilePath() const;
     Scheduler& scheduler() { return m_scheduler; }
+    // Carries out the commands of later starts and of scripts, once the windows exist.
+    CommandRunner& commands() { return m_commands; }
 
 private:
     std::string settingsFolder();
@@ -66,6 +69,9 @@ private:
     GeneralSettings m_general;
     Scheduler m_scheduler;
     Warnings m_warnings;
+    class WindowHooks;
+    std::unique_ptr<WindowHooks> m_windowHooks;
+    CommandRunner m_commands;
     BuiltInSkinOnly m_skins;
     // The detector's lookups run here; declared before the detector, so the runner outlives
     // it and waits for a lookup still running.
