@@ -310,6 +310,10 @@ TEST_F(FirstStart, OneOfTwoStartsAtOnceServesAndBothCommandsAreCarriedOut) {
     EXPECT_EQ(bad.errorName().toStdString(), "org.freedesktop.DBus.Error.InvalidArgs");
     EXPECT_EQ(bad.errorMessage().toStdString(),
               "'25:99' is not a clock time: hours go up to 23, minutes to 59");
+    EXPECT_EQ(call("Start", {QStringLiteral("reboot")}).errorName().toStdString(),
+              "org.freedesktop.DBus.Error.InvalidArgs");
+    EXPECT_EQ(call("Restart").errorName().toStdString(),
+              "org.freedesktop.DBus.Error.UnknownMethod");
     EXPECT_EQ(serving->state(), QProcess::Running);
 }
 

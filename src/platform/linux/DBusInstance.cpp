@@ -68,8 +68,15 @@ public:
             if (message.member() == QLatin1String(candidate.name))
                 method = &candidate;
         }
-        if (!method)
-            return false;
+        if (!method) {
+            if (message.interface().isEmpty())
+                return false;
+            connection.send(
+                message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"),
+                                         QStringLiteral("%1 has no method %2")
+                                             .arg(QLatin1String(kInterface), message.member())));
+            return true;
+        }
         if (message.signature() != QLatin1String(method->signature)) {
             connection.send(message.createErrorReply(
                 kInvalidArgs,
