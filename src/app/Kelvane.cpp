@@ -8,9 +8,11 @@
 #include "GeneralSettingsPage.h"
 #include "KelvaneApplication.h"
 #include "MainWindow.h"
+#include "NextClockTime.h"
 #include "OnlineDetector.h"
 #include "PowerPort.h"
 #include "SettingsFile.h"
+#include "SettingsLocation.h"
 #include "ShutDownSettingsPage.h"
 #include "SkinChangerPage.h"
 #include "SystemTimePage.h"
@@ -18,8 +20,23 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QtGlobal>
 
 namespace kelvane {
+
+// What the commands from outside need of the windows and the calendar.
+class Kelvane::WindowHooks final : public CommandHooks {
+public:
+    explicit WindowHooks(Kelvane& program)
+        : m_program(program) {}
+    void showMainWindow() override { m_program.mainWindow().restoreWindow(); }
+    std::uint32_t secondsUntil(int hour, int minute) override {
+        return secondsUntilNext(QDateTime::currentDateTime(), hour, minute);
+    }
+
+private:
+    Kelvane& m_program;
+};
 
 Kelvane::Kelvane(Backend& backend, QString executablePath)
     : m_backend(backend)
@@ -29,7 +46,9 @@ Kelvane::Kelvane(Backend& backend, QString executablePath)
     , m_power(backend.power(), m_messages)
     , m_scheduler(m_power, backend.sound(), backend.keepAwake(), m_alerts, backend.timers())
     , m_warnings(backend.sound(), backend.speech(), m_messages, m_fileDialog, m_alerts,
-                 m_scheduler) {
+                 m_scheduler)
+    , m_windowHooks(std::make_unique<WindowHooks>(*this))
+    , m_commands(m_scheduler, m_warnings, *m_windowHooks) {
     m_scheduler.setWarnings(&m_warnings);
     m_messages.setSkin([this](QMessageBox& box) { m_skins.styleMessageBox(box); });
     // A sentence spoken by the voice preview holds the countdown as the tick's own does.
@@ -77,12 +96,11 @@ void Kelvane::createMainWindow() {
     m_mainWindow->installPage(QStringLiteral("about"), new AboutPage(m_mainWindow->imageList()));
 
     const std::string exePath = m_executablePath.toStdString();
-    const std::string exeDir = QFileInfo(m_executablePath).absolutePath().toStdString() + "/";
     m_settings = std::make_unique<SettingsFile>(
         SettingsFile::Parts{m_backend.files(), m_messages, m_backend.autostart(), m_scheduler,
                             m_alerts, m_general, *m_mainWindow, m_skins,
                             m_mainWindow->effectLabels()},
-        exeDir, exePath);
+        settingsFolder(), exePath);
 
     m_mainWindow->installPage(QStringLiteral("general"),
                               new GeneralSettingsPage(m_general, *m_settings));
@@ -111,6 +129,19 @@ void Kelvane::createMainWindow() {
         m_backend.power().afterPendingRequests(kEndWaitMs, [] { QCoreApplication::quit(); });
     });
     runCreationSteps();
+}
+
+std::string Kelvane::settingsFolder() {
+    SettingsPlaces places;
+    places.executableFolder = QFileInfo(m_executablePath).absolutePath().toStdString();
+    places.userFolder =
+        userConfigFolder(qgetenv("XDG_CONFIG_HOME").toStdString(), qgetenv("HOME").toStdString());
+    places.systemFolders = {KELVANE_INSTALL_BINDIR, "/usr/bin", "/usr/local/bin", "/bin"};
+    return chooseSettingsFolder(m_backend.folders(), places);
+}
+
+const std::string& Kelvane::settingsFilePath() const {
+    return m_settings->path();
 }
 
 void Kelvane::runCreationSteps() {

@@ -2,6 +2,7 @@
 
 #include "AlertSettings.h"
 #include "FontSettings.h"
+#include "CommandRunner.h"
 #include "GeneralSettings.h"
 #include "PowerActions.h"
 #include "QtFileDialog.h"
@@ -14,6 +15,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace kelvane {
 
@@ -47,11 +49,17 @@ public:
 
     MainWindow& mainWindow() { return *m_mainWindow; }
     AlertWindow* alertWindow() { return m_alertWindow.get(); }
+    // settings.ini: beside the executable, or in the user's configuration folder when the
+    // program is installed (chooseSettingsFolder). Known once the main window exists.
+    const std::string& settingsFilePath() const;
     Scheduler& scheduler() { return m_scheduler; }
     OnlineDetector& detector() { return *m_detector; }
     SkinEngine& skins() { return m_skins; }
+    // Carries out the commands of later starts and of scripts, once the windows exist.
+    CommandRunner& commands() { return m_commands; }
 
 private:
+    std::string settingsFolder();
     void runCreationSteps();
     void runCloseSteps();
 
@@ -66,6 +74,9 @@ private:
     Scheduler m_scheduler;
     Warnings m_warnings;
     SkinEngine m_skins;
+    class WindowHooks;
+    std::unique_ptr<WindowHooks> m_windowHooks;
+    CommandRunner m_commands;
     // The detector's lookups run here; declared before the detector, so the runner outlives
     // it and waits for a lookup still running.
     ThreadRunner m_lookups;

@@ -1,5 +1,6 @@
 #include "KelvaneApplication.h"
 
+#include <QIcon>
 #include <QMessageBox>
 #include <exception>
 
@@ -9,6 +10,10 @@ KelvaneApplication::KelvaneApplication(int& argc, char** argv)
     : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("kelvane"));
     setApplicationVersion(QStringLiteral("0.8"));
+    // Ties the windows to the installed desktop entry (taskbars, Wayland compositors) and
+    // takes the installed icon; a copy that is not installed keeps the toolkit's.
+    setDesktopFileName(QString::fromLatin1(kApplicationId));
+    setWindowIcon(QIcon::fromTheme(QString::fromLatin1(kApplicationId)));
     setQuitOnLastWindowClosed(false);
 }
 

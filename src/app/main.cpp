@@ -1,14 +1,117 @@
-// The start-up sequence: splash, application title, main window, alert window, loop.
+// The start-up sequence: the command line; the hand-over to the session's running Kelvane;
+// then splash, application title, main window, alert window, the start's own command, loop.
 
 #include "Backend.h"
+#include "CommandLine.h"
+#include "CommandLineParser.h"
+#include "CommandRunner.h"
+#include "InstancePort.h"
 #include "Kelvane.h"
 #include "KelvaneApplication.h"
 #include "MainWindow.h"
 #include "Scheduler.h"
 #include "SplashWindow.h"
 
+#include <QCoreApplication>
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+using kelvane::InstanceCommand;
+using kelvane::InstancePort;
+
+QStringList argumentsOf(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+void printError(const std::string& reason) {
+    std::fprintf(stderr, "kelvane: %s\n", reason.c_str());
+}
+
+// Without one of these a QApplication cannot start (it aborts): X11, Wayland, or a
+// platform named outright.
+bool displayAvailable() {
+    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+// Hands `command` to the running instance: the exit status of this start, or nullopt when
+// no instance runs.
+std::optional<int> handOver(InstancePort& instance, const InstanceCommand& command) {
+    const std::optional<kelvane::InstanceReply> reply = instance.send(command);
+    if (!reply)
+        return std::nullopt;
+    if (!reply->error.empty()) {
+        printError(reply->error);
+        return 1;
+    }
+    if (command.kind == InstanceCommand::Kind::Status)
+        std::printf("%s\n", kelvane::statusText(*reply).c_str());
+    return 0;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    const kelvane::Invocation invocation = kelvane::parseCommandLine(argumentsOf(argc, argv));
+    switch (invocation.kind) {
+    case kelvane::Invocation::Kind::Help:
+        std::fputs(kelvane::helpText(), stdout);
+        return 0;
+    case kelvane::Invocation::Kind::Version:
+        std::printf("%s\n", kelvane::versionText().c_str());
+        return 0;
+    case kelvane::Invocation::Kind::Error:
+        printError(invocation.error);
+        return 2;
+    case kelvane::Invocation::Kind::Command:
+        break;
+    }
+    const InstanceCommand& command = invocation.command;
+
+    // A status query never starts the program; without a display a start can only hand over.
+    if (command.kind == InstanceCommand::Kind::Status || !displayAvailable()) {
+        const QCoreApplication app(argc, argv);
+        const auto instance = kelvane::createInstancePort();
+        if (const std::optional<int> status = handOver(*instance, command))
+            return *status;
+        if (command.kind == InstanceCommand::Kind::Status) {
+            std::printf("%s\n", kelvane::kNotRunningStatus);
+            return 0;
+        }
+        printError("no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset)");
+        return 1;
+    }
+
     kelvane::KelvaneApplication app(argc, argv);
+    // Commands of later starts wait here until the windows exist.
+    kelvane::CommandDesk desk;
+    const auto instance = kelvane::createInstancePort();
+    for (int attempt = 1;; ++attempt) {
+        const InstancePort::ClaimResult claimed =
+            instance->claim([&desk](const InstanceCommand& received, InstancePort::Answer answer) {
+                desk.receive(received, std::move(answer));
+            });
+        if (claimed.claim == InstancePort::Claim::Serving)
+            break;
+        if (claimed.claim == InstancePort::Claim::Unavailable) {
+            printError(claimed.reason + "; a second start will not find this one");
+            break;
+        }
+        if (const std::optional<int> status = handOver(*instance, command))
+            return *status;
+        // The running one ended between the claim and the call: claim again.
+        if (attempt == 3) {
+            printError("the running Kelvane cannot be reached");
+            return 1;
+        }
+    }
+
     const auto backend = kelvane::createBackend();
 
     kelvane::SplashWindow splash;
@@ -21,5 +124,11 @@ int main(int argc, char** argv) {
     program.createAlertWindow();
 
     program.mainWindow().show();
+    if (command.kind != InstanceCommand::Kind::Show) {
+        const kelvane::InstanceReply reply = program.commands().run(command);
+        if (!reply.error.empty())
+            printError(reply.error);
+    }
+    desk.open(program.commands());
     return app.exec();
 }

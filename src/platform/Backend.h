@@ -7,6 +7,7 @@ namespace kelvane {
 class AutostartPort;
 class ClockPort;
 class FileSystemPort;
+class FolderPort;
 class HostLookupPort;
 class KeepAwakePort;
 class PowerPort;
@@ -26,6 +27,7 @@ public:
     virtual SpeechPort& speech() = 0;
     virtual AutostartPort& autostart() = 0;
     virtual FileSystemPort& files() = 0;
+    virtual FolderPort& folders() = 0;
     virtual ClockPort& clock() = 0;
     virtual TickCountPort& tickCount() = 0;
     virtual TimerPort& timers() = 0;

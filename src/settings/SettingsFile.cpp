@@ -65,17 +65,17 @@ std::string storedTimeText(const SpinEditModel& edit, bool repair, const char* i
 
 } // namespace
 
-std::string settingsPath(const std::string& executableDir) {
-    std::string path = executableDir;
+std::string settingsPath(const std::string& folder) {
+    std::string path = folder;
     if (!path.empty() && path.back() != '/' && path.back() != '\\')
         path += '/';
     return path + "settings.ini";
 }
 
-SettingsFile::SettingsFile(const Parts& parts, const std::string& executableDir,
+SettingsFile::SettingsFile(const Parts& parts, const std::string& folder,
                            std::string executablePath)
     : m_parts(parts)
-    , m_path(settingsPath(executableDir))
+    , m_path(settingsPath(folder))
     , m_executablePath(std::move(executablePath)) {}
 
 void SettingsFile::loadAtStartup() {

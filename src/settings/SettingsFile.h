@@ -34,9 +34,9 @@ inline constexpr const char* kDepthNotANumberMessage =
 // finds what any earlier addition wrote.
 inline constexpr const char* kAutostartName = "KLV - Timer Stopped";
 
-// The executable's directory followed by "settings.ini". The directory
-// may or may not end in a separator ("/" or "\").
-std::string settingsPath(const std::string& executableDir);
+// The settings folder (chooseSettingsFolder: beside the executable, or the user's own)
+// followed by "settings.ini". The folder may or may not end in a separator ("/" or "\").
+std::string settingsPath(const std::string& folder);
 
 // A value of the settings file that must parse and does not: it fails the load.
 class SettingsLoadError final : public std::runtime_error {
@@ -63,9 +63,9 @@ public:
         LabelEffectSink& labels;  // the large effect labels
     };
 
-    // `executableDir`: the directory of the running executable; `executablePath`: its full
+    // `folder`: the folder of settings.ini; `executablePath`: the running executable's full
     // name, as the start-with-login entry runs it.
-    SettingsFile(const Parts& parts, const std::string& executableDir, std::string executablePath);
+    SettingsFile(const Parts& parts, const std::string& folder, std::string executablePath);
     SettingsFile(const SettingsFile&) = delete;
     SettingsFile& operator=(const SettingsFile&) = delete;
 

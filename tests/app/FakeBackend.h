@@ -11,6 +11,7 @@
 #include "FakeTimerPort.h"
 #include "HostLookupPort.h"
 #include "PosixFileSystem.h"
+#include "PosixFolders.h"
 
 #include <atomic>
 #include <stdexcept>
@@ -52,6 +53,7 @@ public:
     SpeechPort& speech() override { return m_speech; }
     AutostartPort& autostart() override { return m_autostart; }
     FileSystemPort& files() override { return m_files; }
+    FolderPort& folders() override { return m_folders; }
     ClockPort& clock() override { return m_clock; }
     TickCountPort& tickCount() override { return m_ticks; }
     TimerPort& timers() override { return m_timers; }
@@ -66,6 +68,7 @@ private:
     FakeSpeechPort m_speech;
     FakeAutostartPort m_autostart;
     PosixFileSystem m_files;
+    PosixFolders m_folders;
     StillClock m_clock;
     FakeTickCount m_ticks;
     FakeTimerPort m_timers;

@@ -9,6 +9,8 @@
 #include "MainTimerPage.h"
 #include "MainWindow.h"
 #include "OnlineDetector.h"
+#include "PosixFileSystem.h"
+#include "PosixFolders.h"
 #include "ShutDownSettingsPage.h"
 #include "SkinChangerPage.h"
 #include "SkinFileList.h"
@@ -29,6 +31,7 @@
 #include <atomic>
 #include <functional>
 #include <gmock/gmock.h>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <stdexcept>
@@ -343,6 +346,27 @@ TEST_F(Startup, TheCloseStopsTheCountdownBeforeAnythingElse) {
     backend.fakeTimers().timer(0).fire(); // the tick that would have performed it
     EXPECT_TRUE(backend.fakePower().exits.empty());
     EXPECT_EQ(scheduler.state().running, 0);
+
+// Installed where the program may not write: the wiring reads XDG_CONFIG_HOME and the first
+// start creates settings.ini in the user's folder instead.
+TEST_F(Startup, AnInstalledProgramKeepsItsSettingsInTheUserFolder) {
+    const QString bin = dir.filePath(QStringLiteral("bin"));
+    ASSERT_TRUE(QDir().mkpath(bin));
+    const std::string chattr = "chattr +i '" + bin.toStdString() + "' 2>/dev/null";
+    if (std::system(chattr.c_str()) != 0)
+        GTEST_SKIP() << "chattr +i is not available here (needs root and ext4 or the like)";
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toLocal8Bit());
+    program = std::make_unique<Kelvane>(backend, bin + QStringLiteral("/kelvane"));
+    program->createMainWindow();
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+    [[maybe_unused]] const int undone =
+        std::system(("chattr -i '" + bin.toStdString() + "'").c_str());
+
+    const QString expected = dir.filePath(QStringLiteral("config/kelvane/settings.ini"));
+    EXPECT_EQ(QString::fromStdString(program->settingsFilePath()), expected);
+    EXPECT_TRUE(QFile::exists(expected));
+    EXPECT_TRUE(QDir(bin).isEmpty());
 }
 
 } // namespace

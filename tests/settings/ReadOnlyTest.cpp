@@ -1,7 +1,9 @@
 #include "FontSettings.h"
 #include "IniFile.h"
 #include "PosixFileSystem.h"
+#include "PosixFolders.h"
 #include "SettingsFixture.h"
+#include "SettingsLocation.h"
 #include "TempDir.h"
 #include "Unprivileged.h"
 
@@ -132,7 +134,8 @@ TEST_F(ReadOnly, StartingWhereNoFileCanBeCreatedWarnsLoadsDefaultsAndAddsTheLogi
     EXPECT_FALSE(fs::exists(path()));
 }
 
-// Root passes permission bits, but not a file the file system itself keeps unchanged.
+// Root passes permission bits, but not a file or folder the file system itself keeps
+// unchanged.
 class ImmutableFile final {
 public:
     explicit ImmutableFile(std::string path)
@@ -160,6 +163,67 @@ TEST_F(ReadOnly, AnImmutableFileRefusesEvenTheSuperuser) {
                         "with the immutable flag); the unprivileged cases cover refusal";
     EXPECT_EQ(pressEverySaveButton(dir.str()), kEveryButtonRefused);
     EXPECT_EQ(readBytes(path()), kStoredFile);
+}
+
+// An installed program's folder refuses new files: settings.ini goes to the user's folder,
+// which is made for it, and the first start writes it there without a word.
+TEST_F(ReadOnly, AnImmutableProgramFolderSendsTheSettingsToTheUserFolder) {
+    const fs::path bin = dir.path() / "bin";
+    fs::create_directory(bin);
+    const ImmutableFile immutable(bin.string());
+    if (!immutable.isSet())
+        GTEST_SKIP() << "chattr +i is not available here (needs root and a file system "
+                        "with the immutable flag)";
+    PosixFolders folders;
+    const std::string folder =
+        chooseSettingsFolder(folders, {bin.string(), dir.file("config"), {}});
+    EXPECT_EQ(folder, dir.file("config") + "/kelvane/");
+    EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all);
+
+    PosixFileSystem files;
+    SettingsParts window(files, folder);
+    window.settings.loadAtStartup();
+    EXPECT_THAT(window.messageTexts(), ::testing::IsEmpty());
+    EXPECT_THAT(readBytes(folder + "settings.ini"), ::testing::StartsWith("[Settings]"));
+    EXPECT_TRUE(fs::is_empty(bin));
+}
+
+TEST_F(ReadOnly, AReadOnlyProgramFolderKeepsASettingsFileThatIsThere) {
+    if (!unprivilegedReaches())
+        GTEST_SKIP() << "uid " << unprivilegedUid() << " cannot reach " << dir.str()
+                     << "; set TMPDIR to a directory everyone may enter";
+    const fs::path bin = dir.path() / "bin";
+    const fs::path config = dir.path() / "config";
+    fs::create_directory(bin);
+    fs::create_directory(config);
+    fs::permissions(config, fs::perms::all);
+    const fs::perms readOnly = fs::perms::owner_read | fs::perms::owner_exec |
+                               fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(bin, readOnly);
+    auto choose = [&] {
+        return runUnprivileged([&] {
+            PosixFolders folders;
+            return chooseSettingsFolder(folders, {bin.string(), config.string(), {}});
+        });
+    };
+    EXPECT_EQ(choose(), config.string() + "/kelvane/");
+    fs::permissions(bin, fs::perms::all);
+    writeBytes((bin / "settings.ini").string(), kStoredFile);
+    fs::permissions(bin, readOnly);
+    EXPECT_EQ(choose(), bin.string() + "/");
+}
+
+TEST(PosixFolders, MakesEveryMissingParentAndRefusesAFileInTheWay) {
+    TempDir dir;
+    PosixFolders folders;
+    EXPECT_EQ(folders.makeFolder(dir.file("a/b/c")), "");
+    EXPECT_TRUE(fs::is_directory(dir.file("a/b/c")));
+    EXPECT_EQ(folders.makeFolder(dir.file("a/b/c")), "");
+    writeBytes(dir.file("plain"), "x");
+    EXPECT_NE(folders.makeFolder(dir.file("plain")), "");
+    EXPECT_NE(folders.makeFolder(dir.file("plain/sub")), "");
+    EXPECT_FALSE(folders.canCreateFileIn(dir.file("plain")));
+    EXPECT_TRUE(folders.canCreateFileIn(dir.file("a/b/c")));
 }
 
 } // namespace

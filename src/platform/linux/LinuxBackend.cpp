@@ -4,6 +4,7 @@
 #include "LinuxTickCount.h"
 #include "LogindPower.h"
 #include "PosixFileSystem.h"
+#include "PosixFolders.h"
 #include "QtSoundPort.h"
 #include "QtTimerPort.h"
 #include "SpeechdSpeechPort.h"
@@ -31,6 +32,7 @@ public:
     SpeechPort& speech() override { return m_speech; }
     AutostartPort& autostart() override { return m_autostart; }
     FileSystemPort& files() override { return m_files; }
+    FolderPort& folders() override { return m_folders; }
     ClockPort& clock() override { return m_clock; }
     TickCountPort& tickCount() override { return m_tickCount; }
     TimerPort& timers() override { return m_timers; }
@@ -44,6 +46,7 @@ private:
     SpeechdSpeechPort m_speech;
     XdgAutostart m_autostart;
     PosixFileSystem m_files;
+    PosixFolders m_folders;
     TimedatedClock m_clock;
     LinuxTickCount m_tickCount;
     QtTimerPort m_timers;

@@ -93,7 +93,9 @@ ParsedLine parse(std::string_view text, const Line& line) {
         const auto close = content.rfind(']');
         if (close != std::string_view::npos && close > 0) {
             parsed.kind = LineKind::Section;
-            parsed.name = untilNul(content.substr(1, close - 1));
+            // "[ Settings ]" names Settings, as the Windows calls read it: a hand-edited
+            // header must not hide its section or make the next write add a second one.
+            parsed.name = trimmed(untilNul(content.substr(1, close - 1)));
             return parsed;
         }
     }

@@ -21,8 +21,8 @@ class FileSystemPort;
 // - 8-bit text, moved as bytes. A line ends at LF, CR or CR LF. Blanks are space, tab,
 //   VT, FF and ^Z (the DOS end-of-file mark).
 // - A line whose first non-blank character is "[" and that holds a "]" after it starts a
-//   section named by the text between the "[" and the last "]" of the line (untrimmed).
-//   A "[" line without "]" is an ordinary line.
+//   section named by the text between the "[" and the last "]" of the line, blanks
+//   around it trimmed. A "[" line without "]" is an ordinary line.
 // - Any other non-blank line is an entry: the name is the text before the first "=",
 //   trimmed; the value the text after it, trimmed. A line without "=" is an entry without
 //   a value: reads of it give the default, a write gives it one. Lines before the first

@@ -1,0 +1,119 @@
+#include "CommandLine.h"
+
+#include "ActionTable.h"
+#include "SchedulerState.h"
+#include "TimeArgument.h"
+
+#include <algorithm>
+
+namespace kelvane {
+
+namespace {
+
+bool isAction(const std::string& word) {
+    const auto& rows = actionRows();
+    return std::any_of(rows.begin(), rows.end(),
+                       [&word](const ActionRow& row) { return word == row.word; });
+}
+
+std::string joinedOptions(const std::vector<std::string>& names) {
+    std::string out;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        out += (i == 0 ? "--" : (i + 1 == names.size() ? " and --" : ", --")) + names[i];
+    return out;
+}
+
+} // namespace
+
+StartRequest requestFromArguments(const std::vector<std::string>& commands,
+                                  const std::vector<std::string>& values) {
+    StartRequest request;
+    if (commands.size() > 1) {
+        request.error = "one command at a time, not " + joinedOptions(commands);
+        return request;
+    }
+    if (commands.empty()) {
+        if (!values.empty())
+            request.error = "'" + values.front() +
+                            "' needs a command before it: --shutdown, --reboot, --logoff or "
+                            "--standby";
+        return request;
+    }
+    const std::string& name = commands.front();
+    InstanceCommand& command = request.command;
+    if (isAction(name)) {
+        if (values.size() > 1) {
+            request.error =
+                "--" + name + " takes one TIME, not '" + values[0] + "' and '" + values[1] + "'";
+            return request;
+        }
+        command.kind = InstanceCommand::Kind::Start;
+        command.action = name;
+        command.time = values.empty() ? std::string() : values.front();
+        request.error = checkStartCommand(command);
+        return request;
+    }
+    if (!values.empty()) {
+        request.error = "--" + name + " takes no TIME ('" + values.front() + "')";
+        return request;
+    }
+    if (name == "cancel")
+        command.kind = InstanceCommand::Kind::Cancel;
+    else if (name == "pause")
+        command.kind = InstanceCommand::Kind::Pause;
+    else if (name == "status")
+        command.kind = InstanceCommand::Kind::Status;
+    else
+        request.error = "unknown command --" + name;
+    return request;
+}
+
+std::string checkStartCommand(const InstanceCommand& command) {
+    if (!isAction(command.action))
+        return "'" + command.action + "' is not an action: shutdown, reboot, logoff or standby";
+    if (command.time.empty())
+        return {};
+    return parseTimeArgument(command.time).error;
+}
+
+const char* helpText() {
+    return R"(Usage: kelvane [COMMAND [TIME]]
+
+Counts down to a power action and keeps the clock in step. Without a command it opens
+its window, or brings the running one forward.
+
+Commands, one at a time (the running Kelvane carries them out; when none runs, Kelvane
+starts and then carries it out):
+  --shutdown [TIME]   count down to shutting down
+  --reboot [TIME]     count down to a reboot
+  --logoff [TIME]     count down to logging off
+  --standby [TIME]    count down to standing by
+  --pause             pause the countdown (a start resumes it)
+  --cancel            stop the countdown
+  --status            print the action and the time left, or "Timer stopped"
+  -h, --help          print this help
+  -v, --version       print the version
+
+TIME is a length, 90m, 1h30m or 2h (up to 900h), or a clock time, 23:30 (the next one,
+to the second). Without TIME the countdown runs from the time set in the window.
+
+Exit status: 0 done; 1 the running Kelvane refused or did not answer; 2 bad input.
+)";
+}
+
+std::string versionText() {
+    return "kelvane 0.8";
+}
+
+std::string statusText(const InstanceReply& reply) {
+    if (!reply.running)
+        return "Timer stopped";
+    SchedulerState left;
+    const std::uint32_t hours = std::min<std::uint32_t>(reply.secondsLeft / 3600, 65535);
+    left.hoursLeft = static_cast<std::uint16_t>(hours);
+    left.minutesLeft = static_cast<std::int8_t>(reply.secondsLeft / 60 % 60);
+    left.secondsLeft = static_cast<std::int8_t>(reply.secondsLeft % 60);
+    return reply.action + ": " + formatCountdown(left);
+}
+
+} // namespace kelvane

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "InstancePort.h"
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace kelvane {
+
+class Scheduler;
+class WarningHooks;
+
+// What carrying out a command needs of the windows and the calendar.
+class CommandHooks {
+public:
+    virtual ~CommandHooks() = default;
+    // Brings the main window forward, out of the tray or the taskbar.
+    virtual void showMainWindow() = 0;
+    // Seconds from now to the next `hour`:`minute`:00 of local time, 1 to 86400 (a clock
+    // time that is now gives the one of tomorrow); days with a clock change count their
+    // real length.
+    virtual std::uint32_t secondsUntil(int hour, int minute) = 0;
+};
+
+// Carries out the instance's commands on the countdown, as the window's own controls do:
+// a start checks the action's radio and sets the hours and minutes (their change handlers
+// run), then starts the countdown the way the tray's "Start Timer" does.
+//
+// - Start with a length: the countdown runs from it. With a clock time: from the time left
+//   until then, to the second (the edits show its whole hours and minutes). Without a time:
+//   from the hours and minutes set in the window, with 0 seconds.
+// - Cancel: as the alert window's "CANCEL TIMER" (the alert window closes too).
+// - Pause: as the tray's "Stop Timer".
+// - Status: the running flag, the chosen action's word and the seconds left.
+class CommandRunner final {
+public:
+    CommandRunner(Scheduler& scheduler, WarningHooks& warnings, CommandHooks& hooks);
+    CommandRunner(const CommandRunner&) = delete;
+    CommandRunner& operator=(const CommandRunner&) = delete;
+
+    InstanceReply run(const InstanceCommand& command);
+
+private:
+    void setTimeLeft(int hours, int minutes, int seconds);
+
+    Scheduler& m_scheduler;
+    WarningHooks& m_warnings;
+    CommandHooks& m_hooks;
+};
+
+// Where commands arrive while the program starts: they wait, in order, until the runner
+// exists, and are carried out at once after that.
+class CommandDesk final {
+public:
+    CommandDesk() = default;
+    CommandDesk(const CommandDesk&) = delete;
+    CommandDesk& operator=(const CommandDesk&) = delete;
+
+    void receive(const InstanceCommand& command, InstancePort::Answer answer);
+    // Carries out what waited, then everything that comes; `runner` outlives the desk's use.
+    void open(CommandRunner& runner);
+
+private:
+    CommandRunner* m_runner = nullptr;
+    std::vector<std::pair<InstanceCommand, InstancePort::Answer>> m_waiting;
+};
+
+} // namespace kelvane

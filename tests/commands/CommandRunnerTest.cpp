@@ -1,0 +1,171 @@
+#include "CommandRunner.h"
+
+#include "SchedulerRig.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace kelvane::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using Kind = InstanceCommand::Kind;
+
+class RecordingWarnings final : public WarningHooks {
+public:
+    void showAlertWindow() override { open = true; }
+    void playAlertSound() override {}
+    void speakWarning() override {}
+    bool alertWindowShowing() const override { return open; }
+    void setAlertLine(const std::string&) override {}
+    void closeAlertWindow() override { open = false; }
+    bool open = false;
+};
+
+class RecordingHooks final : public CommandHooks {
+public:
+    void showMainWindow() override { ++shown; }
+    std::uint32_t secondsUntil(int hour, int minute) override {
+        asked.push_back(std::to_string(hour) + ":" + std::to_string(minute));
+        return untilThen;
+    }
+    int shown = 0;
+    std::uint32_t untilThen = 0;
+    std::vector<std::string> asked;
+};
+
+class Commands : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rig.scheduler.setWarnings(&warnings);
+        rig.runCreationSteps();
+    }
+
+    InstanceReply start(const char* action, const char* time = "") {
+        return runner.run({Kind::Start, action, time});
+    }
+    std::string left() const { return formatCountdown(rig.scheduler.state()); }
+    std::string edits() {
+        return rig.scheduler.hoursEdit().text() + ":" + rig.scheduler.minutesEdit().text();
+    }
+
+    SchedulerRig rig;
+    RecordingWarnings warnings;
+    RecordingHooks hooks;
+    CommandRunner runner{rig.scheduler, warnings, hooks};
+};
+
+TEST_F(Commands, AStartWithALengthSetsTheEditsAndCountsDownToTheAction) {
+    const InstanceReply reply = start("reboot", "1h30m");
+    EXPECT_EQ(reply.error, "");
+    EXPECT_TRUE(reply.running);
+    EXPECT_EQ(reply.action, "reboot");
+    EXPECT_EQ(reply.secondsLeft, 5400u);
+    EXPECT_EQ(rig.scheduler.checkedAction(), PowerAction::Reboot);
+    EXPECT_EQ(rig.scheduler.actionCaption(), "Reboot");
+    EXPECT_EQ(edits(), "01:30");
+    rig.ticks(1);
+    EXPECT_EQ(rig.scheduler.countdownText(), "01 : 29 : 59");
+    EXPECT_EQ(rig.scheduler.applicationTitle(), "reboot: 01 : 29 : 59");
+}
+
+// The hours are set first: at 0 hours the minute edit refuses the 0 of a whole-hour length
+// and would show 02:01.
+TEST_F(Commands, LengthsOneAfterAnotherLeaveTheEditsAsGiven) {
+    start("shutdown", "3h");
+    EXPECT_EQ(left(), "03 : 00 : 00");
+    start("shutdown", "45m");
+    EXPECT_EQ(left(), "00 : 45 : 00");
+    EXPECT_EQ(edits(), "00:45");
+    start("shutdown", "2h");
+    EXPECT_EQ(left(), "02 : 00 : 00");
+    EXPECT_EQ(edits(), "02:00");
+}
+
+TEST_F(Commands, AClockTimeCountsToTheSecond) {
+    hooks.untilThen = 4785; // 1 h 19 min 45 s
+    const InstanceReply reply = start("standby", "23:30");
+    EXPECT_THAT(hooks.asked, ElementsAre("23:30"));
+    EXPECT_EQ(reply.secondsLeft, 4785u);
+    EXPECT_EQ(left(), "01 : 19 : 45");
+    EXPECT_EQ(edits(), "01:19");
+    rig.ticks(1);
+    EXPECT_EQ(rig.scheduler.countdownText(), "01 : 19 : 44");
+}
+
+TEST_F(Commands, AClockTimeLessThanAMinuteAwayIsNotStretched) {
+    hooks.untilThen = 30;
+    start("logoff", "12:00");
+    EXPECT_EQ(left(), "00 : 00 : 30");
+    EXPECT_EQ(edits(), "00:01"); // the edit's own minimum
+}
+
+TEST_F(Commands, AStartWithoutATimeRunsTheSetTimeAgainAfterAPause) {
+    rig.scheduler.minutesEdit().setValue(3);
+    runner.run({Kind::Start, "shutdown", ""});
+    rig.ticks(50);
+    runner.run({Kind::Pause, "", ""});
+    EXPECT_EQ(left(), "00 : 02 : 10");
+    const InstanceReply reply = start("shutdown");
+    EXPECT_TRUE(reply.running);
+    EXPECT_EQ(left(), "00 : 03 : 00");
+}
+
+TEST_F(Commands, PauseCancelAndStatus) {
+    start("reboot", "2m");
+    rig.ticks(2);
+    InstanceReply reply = runner.run({Kind::Pause, "", ""});
+    EXPECT_FALSE(reply.running);
+    EXPECT_EQ(reply.secondsLeft, 118u);
+    EXPECT_EQ(rig.scheduler.countdownText(), "<< Timer stopped >>");
+
+    runner.run({Kind::Start, "reboot", ""});
+    warnings.open = true;
+    reply = runner.run({Kind::Cancel, "", ""});
+    EXPECT_FALSE(reply.running);
+    EXPECT_FALSE(warnings.open);
+    EXPECT_EQ(reply.secondsLeft, 120u); // back to the set time
+    EXPECT_EQ(rig.scheduler.applicationTitle(), "KLV - Timer Stopped");
+
+    reply = runner.run({Kind::Status, "", ""});
+    EXPECT_EQ(reply.error, "");
+    EXPECT_EQ(reply.action, "reboot");
+    EXPECT_FALSE(reply.running);
+}
+
+TEST_F(Commands, ABadStartFromAScriptChangesNothing) {
+    for (const auto& [action, time] : {std::pair{"Reboot", "2m"}, std::pair{"reboot", "12x"},
+                                       std::pair{"", ""}, std::pair{"reboot", "901h"}}) {
+        const InstanceReply reply = start(action, time);
+        EXPECT_NE(reply.error, "") << action << " " << time;
+        EXPECT_FALSE(reply.running);
+    }
+    EXPECT_EQ(rig.scheduler.checkedAction(), PowerAction::ShutDown);
+    EXPECT_EQ(left(), "00 : 05 : 00");
+}
+
+TEST_F(Commands, ShowBringsTheWindowForward) {
+    runner.run({Kind::Show, "", ""});
+    EXPECT_EQ(hooks.shown, 1);
+}
+
+TEST_F(Commands, TheDeskKeepsCommandsUntilTheProgramHasStartedAndAnswersInOrder) {
+    CommandDesk desk;
+    std::vector<std::string> answers;
+    auto answer = [&answers](const char* what) {
+        return [&answers, what](const InstanceReply& reply) {
+            answers.push_back(std::string(what) + (reply.running ? " running" : " stopped"));
+        };
+    };
+    desk.receive({Kind::Start, "reboot", "2m"}, answer("start"));
+    desk.receive({Kind::Status, "", ""}, answer("status"));
+    EXPECT_THAT(answers, ::testing::IsEmpty());
+    EXPECT_EQ(rig.scheduler.state().running, 0);
+    desk.open(runner);
+    EXPECT_THAT(answers, ElementsAre("start running", "status running"));
+    desk.receive({Kind::Pause, "", ""}, answer("pause"));
+    EXPECT_THAT(answers, ElementsAre("start running", "status running", "pause stopped"));
+}
+
+} // namespace
+} // namespace kelvane::testing
