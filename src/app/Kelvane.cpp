@@ -45,8 +45,7 @@ Kelvane::Kelvane(Backend& backend, QString executablePath)
     , m_fileDialog([this] { return static_cast<QWidget*>(m_mainWindow.get()); })
     , m_power(backend.power(), m_messages)
     , m_scheduler(m_power, backend.sound(), backend.keepAwake(), m_alerts, backend.timers())
-    , m_warnings(backend.sound(), backend.speech(), m_messages, m_fileDialog, m_alerts,
-                 m_scheduler)
+    , m_warnings(backend.sound(), backend.speech(), m_messages, m_fileDialog, m_alerts, m_scheduler)
     , m_windowHooks(std::make_unique<WindowHooks>(*this))
     , m_commands(m_scheduler, m_warnings, *m_windowHooks) {
     m_scheduler.setWarnings(&m_warnings);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "AlertSettings.h"
-#include "FontSettings.h"
 #include "CommandRunner.h"
+#include "FontSettings.h"
 #include "GeneralSettings.h"
 #include "PowerActions.h"
 #include "QtFileDialog.h"

@@ -29,9 +29,9 @@
 #include <QTest>
 #include <QTimer>
 #include <atomic>
+#include <cstdlib>
 #include <functional>
 #include <gmock/gmock.h>
-#include <cstdlib>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <stdexcept>
@@ -346,6 +346,7 @@ TEST_F(Startup, TheCloseStopsTheCountdownBeforeAnythingElse) {
     backend.fakeTimers().timer(0).fire(); // the tick that would have performed it
     EXPECT_TRUE(backend.fakePower().exits.empty());
     EXPECT_EQ(scheduler.state().running, 0);
+}
 
 // Installed where the program may not write: the wiring reads XDG_CONFIG_HOME and the first
 // start creates settings.ini in the user's folder instead.
