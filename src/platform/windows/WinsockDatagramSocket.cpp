@@ -13,6 +13,14 @@ namespace {
 
 constexpr UINT kSocketMessage = WM_APP + 2;
 constexpr const wchar_t* kClassName = L"KelvaneDatagramSocket";
+constexpr UINT_PTR kUnreachableCheck = 1;
+constexpr UINT kUnreachableCheckMs = 250;
+
+// Windows reports a UDP "port unreachable" as a reset connection; Wine passes on the host's
+// "connection refused".
+int socketError(int error) {
+    return error == WSAECONNREFUSED ? WSAECONNRESET : error;
+}
 
 LRESULT CALLBACK socketWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == kSocketMessage) {
@@ -20,6 +28,14 @@ LRESULT CALLBACK socketWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
             reinterpret_cast<WinsockDatagramSocket*>(GetWindowLongPtrW(window, GWLP_USERDATA));
         if (socket)
             socket->socketEvent(wParam, WSAGETSELECTEVENT(lParam), WSAGETSELECTERROR(lParam));
+        return 0;
+    }
+    if (message == WM_TIMER && wParam == kUnreachableCheck) {
+        KillTimer(window, kUnreachableCheck);
+        auto* socket =
+            reinterpret_cast<WinsockDatagramSocket*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        if (socket)
+            socket->checkUnreachable();
         return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);
@@ -109,6 +125,7 @@ void WinsockDatagramSocket::close() {
         // Also takes the socket out of WSAAsyncSelect; messages already posted for it find
         // another socket number and are dropped.
         closesocket(m_socket);
+        KillTimer(m_window, kUnreachableCheck);
         m_socket = INVALID_SOCKET;
     }
     m_open = false;
@@ -198,7 +215,7 @@ void WinsockDatagramSocket::lookedUp(unsigned generation, int error, std::uint32
     if (bind(handle, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0 ||
         connect(handle, reinterpret_cast<const sockaddr*>(&server), sizeof server) != 0 ||
         WSAAsyncSelect(handle, m_window, kSocketMessage, FD_READ) != 0) {
-        fail(WSAGetLastError());
+        fail(socketError(WSAGetLastError()));
         return;
     }
     m_serverAddress = dottedDecimal(server.sin_addr);
@@ -206,11 +223,24 @@ void WinsockDatagramSocket::lookedUp(unsigned generation, int error, std::uint32
     notifyConnected();
 }
 
+void WinsockDatagramSocket::checkUnreachable() {
+    if (m_socket == INVALID_SOCKET)
+        return;
+    // Windows announces a port that answered "unreachable" with FD_READ, and the read fails
+    // with WSAECONNRESET. Wine raises no event and keeps the error as the socket's pending
+    // error (reading it clears it), so it is reported from here.
+    int error = 0;
+    int size = sizeof error;
+    if (getsockopt(m_socket, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &size) == 0 &&
+        error != 0)
+        fail(socketError(error));
+}
+
 void WinsockDatagramSocket::socketEvent(std::uintptr_t socket, long event, int error) {
     if (socket != m_socket || m_socket == INVALID_SOCKET || event != FD_READ)
         return;
     if (error != 0) {
-        fail(error);
+        fail(socketError(error));
         return;
     }
     notifyDataAvailable();
@@ -224,9 +254,10 @@ bool WinsockDatagramSocket::send(const std::uint8_t* data, std::size_t size) {
     const int sent =
         ::send(m_socket, reinterpret_cast<const char*>(data), static_cast<int>(size), 0);
     if (sent != static_cast<int>(size)) {
-        failLater(sent == SOCKET_ERROR ? WSAGetLastError() : WSAEMSGSIZE);
+        failLater(sent == SOCKET_ERROR ? socketError(WSAGetLastError()) : WSAEMSGSIZE);
         return false;
     }
+    SetTimer(m_window, kUnreachableCheck, kUnreachableCheckMs, nullptr);
     return true;
 }
 
@@ -245,7 +276,7 @@ std::optional<Datagram> WinsockDatagramSocket::receiveFrom(std::size_t maxSize) 
             read = static_cast<int>(maxSize);
         } else {
             if (error != WSAEWOULDBLOCK)
-                failLater(error);
+                failLater(socketError(error));
             return std::nullopt;
         }
     }

@@ -44,8 +44,10 @@ public:
     // True from connectToServer until close.
     bool isOpen() const { return m_open; }
 
-    // The socket's window procedure reaches the socket through this.
+    // The socket's window procedure reaches the socket through these.
     void socketEvent(std::uintptr_t socket, long event, int error);
+    // A while after each send: a port that answered "unreachable" and raised no event.
+    void checkUnreachable();
 
 private:
     void requireClosed(const char* property) const;
