@@ -74,7 +74,8 @@ def main():
         if len(exit_calls) != 1:
             failures.append(f"expected one ExitWindowsEx call, saw {len(exit_calls)}")
         else:
-            if not calls[exit_calls[0]].startswith("Call user32.ExitWindowsEx(00000002,00000004)"):
+            if not re.search(r"Call user32\.ExitWindowsEx\(00000002,00000004\)",
+                             calls[exit_calls[0]]):
                 failures.append("ExitWindowsEx was not asked for a reboot (2) with reason 4")
             before = calls[:exit_calls[0]]
             if not any('"SeShutdownPrivilege"' in c for c in before):
