@@ -1,9 +1,10 @@
 // The test main of the front-end tests: the common controls (version 6, through the manifest
 // linked into the test) and COM on the test's thread, as the program has them.
+#include "Ui.h" // <windows.h> before the other system headers
+
 #include <commctrl.h>
 #include <gmock/gmock.h>
 #include <objbase.h>
-#include <windows.h>
 
 int main(int argc, char** argv) {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
