@@ -58,7 +58,9 @@ AboutPage::AboutPage(Panel& page, const Pictures& pictures)
         page.add(L"BUTTON", L"Show", WS_TABSTOP | BS_PUSHBUTTON,
                  rectAt(kMemoPlace.left, 14, 81, 25), ids::bsSkinMenuButton1, L"bsSkinMenuButton1");
     page.setHandCursor(m_show);
-    const DWORD memoStyle = ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_TABSTOP;
+    // Siblings in one place: each is clipped by the one above it.
+    const DWORD memoStyle =
+        ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_TABSTOP | WS_CLIPSIBLINGS;
     m_history = page.add(L"EDIT", memoText(aboutHistoryText()).c_str(), memoStyle, kMemoPlace,
                          ids::history, L"history", WS_EX_CLIENTEDGE);
     m_thanks = page.add(L"EDIT", memoText(aboutThanksText()).c_str(), memoStyle, kMemoPlace,

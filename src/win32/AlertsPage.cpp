@@ -30,7 +30,7 @@ AlertsPage::AlertsPage(Panel& page, AlertSettings& alerts, Warnings& warnings)
     GetClientRect(page.hwnd(), &area);
     const int width = area.right;
 
-    page.add(L"BUTTON", L"", BS_GROUPBOX, rectAt(6, 8, width - 12, 156), 0, nullptr);
+    page.addGroup(L"", rectAt(6, 8, width - 12, 156));
     // The group's caption is its check box.
     m_warn = page.add(L"BUTTON", L"Warn me before ShutDown", WS_TABSTOP | BS_AUTOCHECKBOX,
                       rectAt(14, 2, 170, 18), ids::warn, L"warn");
@@ -81,14 +81,14 @@ AlertsPage::AlertsPage(Panel& page, AlertSettings& alerts, Warnings& warnings)
     m_loop = page.add(L"BUTTON", L"Loop sound (repeat until stoped)", WS_TABSTOP | BS_AUTOCHECKBOX,
                       rectAt(110, 110, 240, 20), ids::loop, L"loop");
     m_inside.push_back(m_loop);
-    m_inside.push_back(page.add(L"STATIC", L"Warn me before", SS_LEFT, rectAt(22, 140, 86, 16), 0,
-                                L"bsSkinStdLabel1"));
-    m_leadTime = std::make_unique<SpinEdit>(page, alerts.leadTime(), true, rectAt(110, 136, 52, 22),
+    m_inside.push_back(page.add(L"STATIC", L"Warn me before", SS_LEFTNOWORDWRAP,
+                                rectAt(22, 140, 110, 16), 0, L"bsSkinStdLabel1"));
+    m_leadTime = std::make_unique<SpinEdit>(page, alerts.leadTime(), true, rectAt(136, 136, 52, 22),
                                             ids::sec_warn, L"sec_warn");
     m_inside.push_back(m_leadTime->edit());
     m_inside.push_back(m_leadTime->arrows());
     m_inside.push_back(
-        page.add(L"STATIC", L"seconds", SS_LEFT, rectAt(168, 140, 60, 16), 0, L"bsSkinStdLabel2"));
+        page.add(L"STATIC", L"seconds", SS_LEFT, rectAt(194, 140, 60, 16), 0, L"bsSkinStdLabel2"));
     page.add(L"BUTTON", L"Save Settings", WS_TABSTOP | BS_PUSHBUTTON,
              rectAt(width - 96, 172, 88, 24), ids::ElPopupButton2, L"ElPopupButton2");
 

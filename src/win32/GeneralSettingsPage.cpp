@@ -25,7 +25,7 @@ GeneralSettingsPage::GeneralSettingsPage(Panel& page, GeneralSettings& model,
     : m_model(model) {
     RECT area{};
     GetClientRect(page.hwnd(), &area);
-    page.add(L"BUTTON", L"Settings", BS_GROUPBOX, rectAt(8, 4, area.right - 16, 130), 0, nullptr);
+    page.addGroup(L"Settings", rectAt(8, 4, area.right - 16, 130));
     m_autoStart =
         page.add(L"BUTTON", L"Auto Start when Windows starts", WS_TABSTOP | BS_AUTOCHECKBOX,
                  rectAt(22, 26, 260, 20), ids::autostart, L"autostart");

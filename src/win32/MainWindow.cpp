@@ -721,6 +721,14 @@ LRESULT MainWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             break;
         }
         break;
+    case WM_MEASUREITEM:
+        if (PopupMenu::measurePicture(*reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)))
+            return TRUE;
+        break;
+    case WM_DRAWITEM:
+        if (PopupMenu::drawPicture(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam), m_pictures))
+            return TRUE;
+        break;
     case WM_MOVING:
         snap(*reinterpret_cast<RECT*>(lParam));
         return TRUE;

@@ -68,9 +68,11 @@ void PageControl::showPage(int index) {
     if (index == m_current)
         return;
     HWND shown = m_pages[static_cast<std::size_t>(index)]->hwnd();
-    SetWindowPos(shown, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
     if (Panel* old = currentPage())
         ShowWindow(old->hwnd(), SW_HIDE);
+    SetWindowPos(shown, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    // The page and everything on it drawn afresh over what the last one left.
+    RedrawWindow(shown, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     m_current = index;
     if (m_changed)
         m_changed(index);

@@ -3,6 +3,8 @@
 #include "Look.h"
 #include "Ui.h"
 
+#include <commctrl.h>
+
 namespace kelvane::win32 {
 
 namespace {
@@ -11,6 +13,23 @@ bool isEdit(HWND control) {
     wchar_t name[16] = {};
     GetClassNameW(control, name, 16);
     return lstrcmpiW(name, L"Edit") == 0;
+}
+
+// A group's caption: a change of its text redraws the group on the panel.
+LRESULT CALLBACK captionProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                             DWORD_PTR /*data*/) {
+    if (message == WM_SETTEXT) {
+        const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+        RECT group{};
+        GetWindowRect(window, &group);
+        HWND panel = GetParent(window);
+        MapWindowPoints(nullptr, panel, reinterpret_cast<POINT*>(&group), 2);
+        RedrawWindow(panel, &group, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        return result;
+    }
+    if (message == WM_NCDESTROY)
+        RemoveWindowSubclass(window, &captionProc, id);
+    return DefSubclassProc(window, message, wParam, lParam);
 }
 
 } // namespace
@@ -31,6 +50,41 @@ void Panel::setBackground(HBRUSH background, COLORREF colour) {
     InvalidateRect(hwnd(), nullptr, TRUE);
 }
 
+HWND Panel::addGroup(const wchar_t* caption, const RECT& bounds, int id, const wchar_t* name) {
+    HWND text = add(L"STATIC", caption, SS_LEFTNOWORDWRAP, bounds, id, name);
+    ShowWindow(text, SW_HIDE);
+    SetWindowSubclass(text, &captionProc, 1, 0);
+    m_groups.push_back({bounds, text});
+    InvalidateRect(hwnd(), &bounds, TRUE);
+    return text;
+}
+
+void Panel::paintGroups(HDC dc) {
+    HGDIOBJ oldFont = SelectObject(dc, m_look.font());
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    for (const Group& group : m_groups) {
+        RECT frame = group.bounds;
+        frame.top += metrics.tmHeight / 2;
+        DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
+        const int length = GetWindowTextLengthW(group.caption);
+        if (length == 0)
+            continue;
+        std::wstring caption(static_cast<std::size_t>(length) + 1, L'\0');
+        GetWindowTextW(group.caption, caption.data(), length + 1);
+        caption.resize(static_cast<std::size_t>(length));
+        SIZE size{};
+        GetTextExtentPoint32W(dc, caption.c_str(), length, &size);
+        RECT place = rectAt(group.bounds.left + 8, group.bounds.top, size.cx + 4, metrics.tmHeight);
+        FillRect(dc, &place, m_background);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, m_look.skin().text);
+        place.left += 2;
+        DrawTextW(dc, caption.c_str(), length, &place, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
+    }
+    SelectObject(dc, oldFont);
+}
+
 HWND Panel::add(const wchar_t* windowClass, const wchar_t* text, DWORD style, const RECT& bounds,
                 int id, const wchar_t* name, DWORD exStyle) {
     return createControl(hwnd(), {windowClass, text, style, bounds, id, name, exStyle},
@@ -39,11 +93,14 @@ HWND Panel::add(const wchar_t* windowClass, const wchar_t* text, DWORD style, co
 
 LRESULT Panel::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_ERASEBKGND: {
+    case WM_ERASEBKGND:
+    case WM_PRINTCLIENT: {
+        // WM_PRINTCLIENT: a themed control drawing its parent's background behind itself.
         RECT area{};
         GetClientRect(hwnd(), &area);
         FillRect(reinterpret_cast<HDC>(wParam), &area, m_background);
-        return 1;
+        paintGroups(reinterpret_cast<HDC>(wParam));
+        return message == WM_ERASEBKGND ? 1 : 0;
     }
     case WM_COMMAND: {
         const auto found = m_commands.find(LOWORD(wParam));

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace kelvane::win32 {
 
@@ -36,6 +37,12 @@ public:
     void setHandCursor(HWND control) { m_handCursor[control] = true; }
     void setBackground(HBRUSH background, COLORREF colour);
 
+    // A group box, drawn by the panel in its own colour (the system's box fills its inside
+    // with the button colour under Wine's theme): an etched frame with the caption in its top
+    // line. The caption is the text of the returned window, which is never shown itself;
+    // setting it redraws the group.
+    HWND addGroup(const wchar_t* caption, const RECT& bounds, int id = 0,
+                  const wchar_t* name = nullptr);
     // A control on this panel in the look's font.
     HWND add(const wchar_t* windowClass, const wchar_t* text, DWORD style, const RECT& bounds,
              int id, const wchar_t* name, DWORD exStyle = 0);
@@ -46,7 +53,14 @@ protected:
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    struct Group {
+        RECT bounds;
+        HWND caption;
+    };
+    void paintGroups(HDC dc);
+
     const Look& m_look;
+    std::vector<Group> m_groups;
     HBRUSH m_background;
     COLORREF m_colour;
     std::map<int, CommandHandler> m_commands;

@@ -16,15 +16,39 @@ PopupMenu::~PopupMenu() {
         DestroyMenu(m_menu);
 }
 
+namespace {
+
+// Marks an item's data as a picture number (an item has no other data here).
+constexpr ULONG_PTR kPictureTag = 0x4B500000;
+
+} // namespace
+
 void PopupMenu::setPicture(UINT position, int picture) {
-    HBITMAP bitmap = m_pictures.menuPicture(picture);
-    if (!bitmap)
+    if (!m_pictures.menuPicture(picture))
         return;
     MENUITEMINFOW info{};
     info.cbSize = sizeof info;
-    info.fMask = MIIM_BITMAP;
-    info.hbmpItem = bitmap;
+    info.fMask = MIIM_BITMAP | MIIM_DATA;
+    info.hbmpItem = HBMMENU_CALLBACK;
+    info.dwItemData = kPictureTag | static_cast<ULONG_PTR>(picture);
     SetMenuItemInfoW(m_menu, position, TRUE, &info);
+}
+
+bool PopupMenu::measurePicture(MEASUREITEMSTRUCT& item) {
+    if (item.CtlType != ODT_MENU || (item.itemData & 0xFFFF0000u) != kPictureTag)
+        return false;
+    item.itemWidth = Pictures::kSize;
+    item.itemHeight = Pictures::kSize;
+    return true;
+}
+
+bool PopupMenu::drawPicture(const DRAWITEMSTRUCT& item, const Pictures& pictures) {
+    if (item.CtlType != ODT_MENU || (item.itemData & 0xFFFF0000u) != kPictureTag)
+        return false;
+    const int picture = static_cast<int>(item.itemData & 0xFFFFu);
+    const int top = item.rcItem.top + (item.rcItem.bottom - item.rcItem.top - Pictures::kSize) / 2;
+    Pictures::drawPicture(item.hDC, pictures.menuPicture(picture), item.rcItem.left, top);
+    return true;
 }
 
 void PopupMenu::addItem(int id, const wchar_t* caption, int picture, bool newColumn) {

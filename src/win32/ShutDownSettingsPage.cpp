@@ -14,7 +14,7 @@ ShutDownSettingsPage::ShutDownSettingsPage(Panel& page, Scheduler& scheduler)
     GetClientRect(page.hwnd(), &area);
     const int width = area.right;
     const int height = area.bottom;
-    page.add(L"BUTTON", L"Choose Action", BS_GROUPBOX, rectAt(8, 4, 216, height - 10), 0, nullptr);
+    page.addGroup(L"Choose Action", rectAt(8, 4, 216, height - 10));
     int radioId = ids::ShutDown;
     for (const ActionRow& row : actionRows()) {
         const auto index = static_cast<std::size_t>(row.action);
@@ -35,8 +35,7 @@ ShutDownSettingsPage::ShutDownSettingsPage(Panel& page, Scheduler& scheduler)
 
     const int right = 236;
     const int rightWidth = width - right - 8;
-    m_timeGroup = page.add(L"BUTTON", L"", BS_GROUPBOX | WS_GROUP, rectAt(right, 4, rightWidth, 92),
-                           ids::timegrp, L"timegrp");
+    m_timeGroup = page.addGroup(L"", rectAt(right, 4, rightWidth, 92), ids::timegrp, L"timegrp");
     m_hours = std::make_unique<SpinEdit>(page, scheduler.hoursEdit(), false,
                                          rectAt(right + 12, 28, 90, 22), ids::hour, L"hour");
     page.add(L"STATIC", L"hours", SS_LEFT, rectAt(right + 110, 31, 70, 16), 0, nullptr);

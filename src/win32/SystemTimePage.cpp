@@ -44,6 +44,11 @@ std::wstring comboText(HWND combo, LRESULT index) {
 SystemTimePage::SystemTimePage(Panel& page, ClockPort& clock, const OnlineState& detector,
                                MessageBoxPort& messages, TimerPort& timers, DatagramSocket* socket)
     : m_clockFont(createFont(L"Arial", pixelsOfPoints(9), true)) {
+    RECT area{};
+    GetClientRect(page.hwnd(), &area);
+    // Two columns over the page's width: the second begins at its middle.
+    const int right = area.right / 2 + 2;
+    const int fieldWidth = area.right / 2 - 10;
     const auto label = [&](const wchar_t* name, const wchar_t* text, RECT bounds) {
         page.add(L"STATIC", text, SS_LEFT | SS_NOPREFIX, bounds, 0, name);
     };
@@ -51,32 +56,32 @@ SystemTimePage::SystemTimePage(Panel& page, ClockPort& clock, const OnlineState&
         return page.add(L"EDIT", L"", ES_READONLY | ES_AUTOHSCROLL, bounds, id, name,
                         WS_EX_CLIENTEDGE);
     };
-    label(L"bsSkinLabel4", L"         SERVER", rectAt(8, 4, 230, 16));
+    label(L"bsSkinLabel4", L"         SERVER", rectAt(8, 4, fieldWidth, 16));
     m_servers = page.add(L"COMBOBOX", L"", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST,
-                         rectAt(8, 22, 230, 300), ids::cbServers, L"cbServers");
+                         rectAt(8, 22, fieldWidth, 300), ids::cbServers, L"cbServers");
     for (const std::string& entry : timeServerEntries())
         SendMessageW(m_servers, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(toWide(entry).c_str()));
-    label(L"bsSkinLabel9", L"Seconds to next sync.:", rectAt(300, 4, 162, 16));
+    label(L"bsSkinLabel9", L"Seconds to next sync.:", rectAt(right + 60, 4, fieldWidth - 60, 16));
     m_interval = page.add(L"COMBOBOX", L"", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST,
-                          rectAt(300, 22, 100, 200), ids::cbInterval, L"cbInterval");
+                          rectAt(right + 60, 22, 100, 200), ids::cbInterval, L"cbInterval");
     for (const std::string& entry : intervalEntries())
         SendMessageW(m_interval, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(toWide(entry).c_str()));
     // "30" with no entry selected, where the system shows a cue in a list box's place.
     SendMessageW(m_interval, CB_SETCUEBANNER, 0,
                  reinterpret_cast<LPARAM>(toWide(intervalEntries().front()).c_str()));
 
-    label(L"bsSkinLabel5", L"Local time and date", rectAt(8, 52, 225, 16));
-    m_localTime = edit(ids::edtLocalTime, L"edtLocalTime", rectAt(8, 70, 225, 24));
-    label(L"bsSkinLabel6", L" Server time & date", rectAt(237, 52, 225, 16));
-    m_serverTime = edit(ids::edtServerTime, L"edtServerTime", rectAt(237, 70, 225, 24));
+    label(L"bsSkinLabel5", L"Local time and date", rectAt(8, 52, fieldWidth, 16));
+    m_localTime = edit(ids::edtLocalTime, L"edtLocalTime", rectAt(8, 70, fieldWidth, 24));
+    label(L"bsSkinLabel6", L" Server time & date", rectAt(right, 52, fieldWidth, 16));
+    m_serverTime = edit(ids::edtServerTime, L"edtServerTime", rectAt(right, 70, fieldWidth, 24));
     for (HWND clockField : {m_localTime, m_serverTime})
         SendMessageW(clockField, WM_SETFONT, reinterpret_cast<WPARAM>(m_clockFont), FALSE);
     page.setTextColour(m_localTime, RGB(255, 0, 0));
     page.setTextColour(m_serverTime, RGB(0, 0, 255));
-    label(L"bsSkinLabel7", L"round trip time (msec)", rectAt(8, 100, 225, 16));
+    label(L"bsSkinLabel7", L"round trip time (msec)", rectAt(8, 100, fieldWidth, 16));
     m_rtt = edit(ids::edtRTT, L"edtRTT", rectAt(8, 118, 120, 24));
-    label(L"bsSkinLabel8", L"   clock error (sec)", rectAt(237, 100, 225, 16));
-    m_error = edit(ids::edtError, L"edtError", rectAt(237, 118, 120, 24));
+    label(L"bsSkinLabel8", L"   clock error (sec)", rectAt(right, 100, fieldWidth, 16));
+    m_error = edit(ids::edtError, L"edtError", rectAt(right, 118, 120, 24));
     m_syncBox =
         page.add(L"BUTTON", L"Next time syncronize local clock", WS_TABSTOP | BS_AUTOCHECKBOX,
                  rectAt(8, 150, 300, 22), ids::cbSync, L"cbSync");

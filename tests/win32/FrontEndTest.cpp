@@ -138,6 +138,9 @@ TEST_F(MainWindowTest, TheTrayMenuShowsPagesAllTheWayOutAndTheWindow) {
     EXPECT_EQ(currentTab(named(L"bsSkinPageControl1")), 3);
     EXPECT_EQ(currentTab(named(L"settingsTAB")), 1);
     EXPECT_THAT(entered, ElementsAre(L"bsSkinTabSheet4", L"fonts"));
+    EXPECT_FALSE(IsWindowVisible(named(L"Main"))) << "one page of a page control shows";
+    EXPECT_FALSE(IsWindowVisible(named(L"general")));
+    EXPECT_TRUE(IsWindowVisible(named(L"fonts")));
 
     entered.clear();
     menu(ids::Minimize1); // "Send to tray"
