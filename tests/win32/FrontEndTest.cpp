@@ -16,9 +16,11 @@
 #include "Program.h"
 #include "SchedulerRig.h"
 #include "ShutDownSettingsPage.h"
+#include "SkinApplier.h"
 #include "SplashWindow.h"
 #include "Ui.h"
 #include "Warnings.h"
+#include "Win32FileDialog.h"
 #include "Win32MessageBoxes.h"
 #include "Win32Wide.h"
 
@@ -449,6 +451,100 @@ INSTANTIATE_TEST_SUITE_P(Types, MessageBoxes,
                                                    IDI_INFORMATION},
                                            BoxCase{MessageType::Confirm, "Confirm", IDI_QUESTION}),
                          [](const auto& testCase) { return std::string(testCase.param.caption); });
+
+// The system's open dialog: its title, and the full name of the file confirmed in it.
+TEST(OpenDialog, GivesTheFileTheUserConfirmed) {
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring file = std::wstring(temp) + L"alert \u00e9t\u00e9.wav";
+    CloseHandle(CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
+    std::atomic<bool> answered{false};
+    std::wstring title;
+    const DWORD thread = GetCurrentThreadId();
+    std::thread user([&] {
+        for (int i = 0; i < 500 && !answered; ++i) {
+            Sleep(20);
+            HWND dialog = nullptr;
+            EnumThreadWindows(
+                thread,
+                [](HWND window, LPARAM result) -> BOOL {
+                    wchar_t name[16] = {};
+                    GetClassNameW(window, name, 16);
+                    if (lstrcmpW(name, L"#32770") != 0 || !IsWindowVisible(window))
+                        return TRUE;
+                    *reinterpret_cast<HWND*>(result) = window;
+                    return FALSE;
+                },
+                reinterpret_cast<LPARAM>(&dialog));
+            if (!dialog)
+                continue;
+            wchar_t caption[64] = {};
+            GetWindowTextW(dialog, caption, 64);
+            title = caption;
+            // The file name box of the explorer-style dialog (cmb13, or edt1 where it is an
+            // edit), then "Open".
+            HWND name = GetDlgItem(dialog, 0x47C);
+            if (!name)
+                name = GetDlgItem(dialog, 0x480);
+            SetWindowTextW(name, file.c_str());
+            PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+            answered = true;
+        }
+    });
+    Win32FileDialog dialog;
+    const auto chosen =
+        dialog.openFile("Open file", "WAV Files (*.wav)|*.wav|All files (*.*)|*.*", 1);
+    user.join();
+    DeleteFileW(file.c_str());
+    EXPECT_EQ(title, L"Open file");
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(toWide(*chosen), file);
+}
+
+// A skin read by the skin format's reader becomes the look of the windows; without a reader,
+// or for a file it cannot read, the look stays.
+TEST(Skins, AReadSkinBecomesTheLookOfTheWindows) {
+    win32::Look look;
+    int changes = 0;
+    win32::SkinApplier skins(look, [&] { ++changes; });
+    EXPECT_FALSE(skins.loadCompressedSkin("C:\\skins\\Dark.bskn"));
+    skins.setReader([](const std::string& path) -> std::optional<win32::SkinLook> {
+        if (path != "C:\\skins\\Dark.bskn")
+            return std::nullopt;
+        win32::SkinLook dark;
+        dark.window = RGB(32, 32, 40);
+        dark.page = RGB(48, 48, 56);
+        dark.text = RGB(230, 230, 230);
+        dark.captionFontFace = L"Verdana";
+        return dark;
+    });
+    EXPECT_FALSE(skins.loadCompressedSkin("C:\\skins\\Broken.bskn"));
+    EXPECT_EQ(look.skin().page, RGB(191, 220, 249)) << "the built-in look stays";
+    EXPECT_EQ(changes, 0);
+    EXPECT_TRUE(skins.loadCompressedSkin("C:\\skins\\Dark.bskn"));
+    EXPECT_EQ(look.skin().page, RGB(48, 48, 56));
+    EXPECT_EQ(changes, 1);
+    LOGFONTW font{};
+    GetObjectW(look.captionFont(), sizeof font, &font);
+    EXPECT_EQ(std::wstring(font.lfFaceName), L"Verdana");
+}
+
+TEST_F(MainWindowTest, ANewLookRepaintsThePagesAndLabelsInIt) {
+    win32::SkinLook dark;
+    dark.page = RGB(48, 48, 56);
+    desktop.look.apply(dark);
+    window.lookChanged();
+    pumpFor(100);
+    // The page's own colour, read back from the screen inside the Main Timer page.
+    HWND page = named(L"Main");
+    RECT area{};
+    GetClientRect(page, &area);
+    HDC dc = GetDC(page);
+    const COLORREF shown = GetPixel(dc, 4, area.bottom / 2);
+    ReleaseDC(page, dc);
+    EXPECT_EQ(shown, RGB(48, 48, 56));
+}
 
 } // namespace
 } // namespace kelvane::testing
