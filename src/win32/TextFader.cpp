@@ -9,6 +9,8 @@ namespace {
 
 constexpr UINT_PTR kFrameTimer = 1;
 constexpr UINT kFrameMs = 40;
+// While hidden (its page is not in front) it only looks now and then whether it shows again.
+constexpr UINT kHiddenMs = 500;
 
 int mix(int from, int to, double part) {
     return static_cast<int>(from + (to - from) * part + 0.5);
@@ -51,7 +53,12 @@ std::string TextFader::currentText() const {
 
 void TextFader::step() {
     // A hidden page shows nothing; the phase runs on by the clock.
-    if (!IsWindowVisible(hwnd()))
+    const bool visible = IsWindowVisible(hwnd()) != 0;
+    if (m_framesRunning && visible != m_visible) {
+        m_visible = visible;
+        SetTimer(hwnd(), kFrameTimer, visible ? kFrameMs : kHiddenMs, nullptr);
+    }
+    if (!visible)
         return;
     const FadeFrame frame = fadeFrameAt(static_cast<long long>(GetTickCount64() - m_start),
                                         static_cast<int>(m_lines.size()), m_timing);
@@ -68,6 +75,7 @@ void TextFader::updateTimer() {
     if (wanted == m_framesRunning)
         return;
     m_framesRunning = wanted;
+    m_visible = true;
     if (wanted)
         SetTimer(hwnd(), kFrameTimer, kFrameMs, nullptr);
     else

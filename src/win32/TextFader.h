@@ -11,7 +11,8 @@ namespace kelvane::win32 {
 // A text-fader label: its lines one after another, each fading in, staying and fading out
 // (fadeFrameAt), an empty line a pause. GDI has no transparent text, so the fade mixes the
 // text colour into the background colour. Frames come from a window timer of its own, about
-// 25 a second, while it is active; a hidden fader skips them.
+// 25 a second, while it is active and shows; hidden, it looks twice a second whether it shows
+// again.
 class TextFader final : public Window {
 public:
     TextFader(HWND parent, const wchar_t* name, const RECT& bounds, HFONT font);
@@ -37,6 +38,7 @@ private:
     COLORREF m_background = RGB(255, 255, 255);
     bool m_active = true;
     bool m_framesRunning = false;
+    bool m_visible = true;
     FadeTiming m_timing;
     FadeFrame m_frame;
     unsigned long long m_start = 0;
