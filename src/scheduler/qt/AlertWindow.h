@@ -3,8 +3,8 @@
 #include "AlertView.h"
 
 #include <QMargins>
-#include <QPointer>
 #include <QPixmap>
+#include <QPointer>
 #include <QWidget>
 #include <cstdint>
 
