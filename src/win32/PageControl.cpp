@@ -7,6 +7,26 @@
 
 namespace kelvane::win32 {
 
+namespace {
+
+// The strip beside the tabs in the colour of the panel the control stands on (the control
+// would fill it with the button colour).
+LRESULT CALLBACK tabsProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                          DWORD_PTR data) {
+    if (message == WM_ERASEBKGND) {
+        RECT area{};
+        GetClientRect(window, &area);
+        FillRect(reinterpret_cast<HDC>(wParam), &area,
+                 reinterpret_cast<const Panel*>(data)->background());
+        return 1;
+    }
+    if (message == WM_NCDESTROY)
+        RemoveWindowSubclass(window, &tabsProc, id);
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
+} // namespace
+
 PageControl::PageControl(Panel& parent, const wchar_t* name, const RECT& bounds, int id)
     : m_id(id) {
     // Clipped by its siblings, so the pages on top of it are never painted over.
@@ -14,6 +34,7 @@ PageControl::PageControl(Panel& parent, const wchar_t* name, const RECT& bounds,
                         WS_TABSTOP | WS_CLIPSIBLINGS | TCS_BUTTONS | TCS_HOTTRACK | TCS_FOCUSNEVER,
                         bounds, id, name);
     parent.setHandCursor(m_tabs);
+    SetWindowSubclass(m_tabs, &tabsProc, 1, reinterpret_cast<DWORD_PTR>(&parent));
     parent.onNotify(id, [this](NMHDR& header) { return notified(header); });
 }
 

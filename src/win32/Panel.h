@@ -36,6 +36,7 @@ public:
     // The hand cursor over `control`.
     void setHandCursor(HWND control) { m_handCursor[control] = true; }
     void setBackground(HBRUSH background, COLORREF colour);
+    HBRUSH background() const { return m_background; }
 
     // A group box, drawn by the panel in its own colour (the system's box fills its inside
     // with the button colour under Wine's theme): an etched frame with the caption in its top
