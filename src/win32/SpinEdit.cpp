@@ -12,6 +12,20 @@ namespace {
 
 constexpr int kArrowsWidth = 17;
 
+// The wheel over the edit box steps the model, as the arrows do.
+LRESULT CALLBACK wheelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                           DWORD_PTR data) {
+    if (message == WM_MOUSEWHEEL) {
+        const int delta = GET_WHEEL_DELTA_WPARAM(wParam);
+        if (delta != 0)
+            reinterpret_cast<SpinEditModel*>(data)->stepBy(delta > 0 ? 1 : -1);
+        return 0;
+    }
+    if (message == WM_NCDESTROY)
+        RemoveWindowSubclass(window, &wheelProc, id);
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
 } // namespace
 
 SpinEdit::SpinEdit(Panel& parent, SpinEditModel& model, bool typingAllowed, const RECT& bounds,
@@ -32,6 +46,7 @@ SpinEdit::SpinEdit(Panel& parent, SpinEditModel& model, bool typingAllowed, cons
     SendMessageW(m_arrows, UDM_SETRANGE32, 0, 0x7FFFFFFF);
     SendMessageW(m_arrows, UDM_SETPOS32, 0, 0x3FFFFFFF);
     SendMessageW(m_arrows, UDM_SETBUDDY, reinterpret_cast<WPARAM>(m_edit), 0);
+    SetWindowSubclass(m_edit, &wheelProc, 1, reinterpret_cast<DWORD_PTR>(&m_model));
 
     parent.onCommand(id, [this](int code) {
         if (code == EN_CHANGE && !m_showing)

@@ -12,7 +12,7 @@ namespace kelvane::win32 {
 class Panel;
 
 // A spin edit over a SpinEditModel: an edit box with an up-down control beside it. What is
-// typed goes to the model as text; the arrows (and the Up and Down keys) step its value;
+// typed goes to the model as text; the arrows (the Up and Down keys, the wheel) step its value;
 // whatever the model then holds is shown, so a number out of range shows as the bound and a
 // text that is no number stays as typed. Where typing is allowed, digits and "-" may be typed
 // (anything else is taken back); elsewhere only the arrows change it. The edit box carries

@@ -129,6 +129,9 @@ TEST_F(MainWindowTest, TheActionRadiosAndTheTimeEditsWorkThroughTheCountdown) {
     SendMessageW(hours, WM_KEYDOWN, VK_UP, 0);
     EXPECT_EQ(textOf(hours), "01");
     EXPECT_EQ(scheduler.state().hoursLeft, 1);
+    SendMessageW(hours, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
+    EXPECT_EQ(textOf(hours), "02") << "the wheel steps it too";
+    SendMessageW(hours, WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);
     // Typing is not for these edits: what is typed is taken back.
     SetWindowTextW(hours, L"7");
     EXPECT_EQ(textOf(hours), "01");
