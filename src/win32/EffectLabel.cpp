@@ -40,8 +40,9 @@ void EffectLabel::setBackground(COLORREF colour) {
     InvalidateRect(hwnd(), nullptr, FALSE);
 }
 
-void EffectLabel::setColours(const LabelColours& colours) {
+void EffectLabel::setColours(const LabelColours& colours, bool textShown) {
     m_colours = colours;
+    m_textShown = textShown;
     InvalidateRect(hwnd(), nullptr, FALSE);
 }
 
@@ -58,7 +59,10 @@ void EffectLabel::paint(HDC target) {
     HGDIOBJ oldFont = SelectObject(dc, m_font);
     SetBkMode(dc, TRANSPARENT);
     const std::wstring text = toWide(textOf(hwnd()));
-    for (const TextStroke& stroke : labelStrokes(m_colours)) {
+    std::vector<TextStroke> strokes = labelStrokes(m_colours);
+    if (!m_textShown)
+        strokes.pop_back(); // the text in place comes last
+    for (const TextStroke& stroke : strokes) {
         RECT place = area;
         OffsetRect(&place, stroke.dx, stroke.dy);
         SetTextColor(dc, colourOf(stroke.colour));
@@ -98,8 +102,10 @@ EffectLabelGroup::EffectLabelGroup() {
 }
 
 bool EffectLabelGroup::resolve(ColorValue value, Rgb& colour) {
-    if (value == kClNone)
+    if (value == kClNone) {
+        colour = {0, 0, 0};
         return false;
+    }
     if (value == kClDefault) {
         colour = rgbOf(GetSysColor(COLOR_WINDOWTEXT));
         return true;
@@ -115,7 +121,7 @@ bool EffectLabelGroup::resolve(ColorValue value, Rgb& colour) {
 
 void EffectLabelGroup::addLabel(EffectLabel& label) {
     m_labels.push_back(&label);
-    label.setColours(m_colours);
+    label.setColours(m_colours, m_textShown);
 }
 
 void EffectLabelGroup::setEffect(EffectType effect) {
@@ -124,7 +130,7 @@ void EffectLabelGroup::setEffect(EffectType effect) {
 }
 
 void EffectLabelGroup::setFontColor(ColorValue color) {
-    resolve(color, m_colours.font);
+    m_textShown = resolve(color, m_colours.font);
     changed();
 }
 
@@ -147,7 +153,7 @@ void EffectLabelGroup::setDepth(int depth) {
 
 void EffectLabelGroup::changed() {
     for (EffectLabel* label : m_labels)
-        label->setColours(m_colours);
+        label->setColours(m_colours, m_textShown);
 }
 
 } // namespace kelvane::win32

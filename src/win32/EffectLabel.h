@@ -19,9 +19,11 @@ public:
     void setText(const std::string& text);
     std::string text() const;
     void setBackground(COLORREF colour);
-    // The look; repaints.
-    void setColours(const LabelColours& colours);
+    // The look; repaints. Without `textShown` the text itself is left out (a font colour
+    // of clNone), its shadow or extrusion and recess stay.
+    void setColours(const LabelColours& colours, bool textShown = true);
     const LabelColours& colours() const { return m_colours; }
+    bool textShown() const { return m_textShown; }
 
 protected:
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -32,14 +34,16 @@ private:
     HFONT m_font;
     COLORREF m_background = RGB(255, 255, 255);
     LabelColours m_colours;
+    bool m_textShown = true;
 };
 
 // The large labels that share one look, as the settings load sets it: each call sets one
 // property on all of them and redraws them. Colour values are resolved as the Windows
 // program shows them: red + 256 green + 65536 blue, a system colour by its number
-// (GetSysColor), clDefault the window text colour; clNone draws nothing and keeps the
-// colour before. The recess takes the system's button shadow (dark and shadow) and button
-// highlight (light).
+// (GetSysColor), clDefault the window text colour, clNone transparent: as a font colour the
+// text is not drawn, as a near or far colour the extrusion mixes from black (the Linux
+// program's arithmetic with its transparent black). The recess takes the system's button
+// shadow (dark and shadow) and button highlight (light).
 class EffectLabelGroup final : public LabelEffectSink {
 public:
     EffectLabelGroup();
@@ -54,13 +58,14 @@ public:
 
     const LabelColours& colours() const { return m_colours; }
 
-    // The colour a value stands for; false for clNone.
+    // The colour a value stands for; false for clNone (the colour is then black).
     static bool resolve(ColorValue value, Rgb& colour);
 
 private:
     void changed();
 
     LabelColours m_colours;
+    bool m_textShown = true;
     std::vector<EffectLabel*> m_labels;
 };
 

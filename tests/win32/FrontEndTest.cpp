@@ -247,6 +247,10 @@ TEST(EffectLabels, ResolveTheSettingsColoursAndCarryTheirCaption) {
     EXPECT_EQ(label.colours().farColour, (Rgb{0, 0, 255}));
     group.setDepth(-1);
     EXPECT_EQ(label.colours().depth, 3) << "a negative depth is passed over";
+    group.setFontColor(0x1FFFFFFF);
+    EXPECT_FALSE(label.textShown()) << "a font colour of clNone leaves the text out";
+    group.setFontColor(0);
+    EXPECT_TRUE(label.textShown());
     label.setText("Reboot");
     EXPECT_EQ(textOf(label.hwnd()), "Reboot");
     DestroyWindow(parent);
