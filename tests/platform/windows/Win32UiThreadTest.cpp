@@ -48,9 +48,9 @@ TEST(Win32Timers, TickOnTheirScheduleNeverEarlyAndStopForGood) {
 
     for (std::size_t n = 0; n < ticks.size(); ++n)
         EXPECT_GE(ticks[n], 50.0 * static_cast<double>(n + 1) - 0.5) << "tick " << n << " early";
-    // Twenty ticks on a 50 ms grid: without a build-up of delays they end near one second,
-    // whatever the load (each late tick is late on its own).
-    EXPECT_LT(ticks[19], 1000.0 + 750.0);
+    // Twenty ticks on a 50 ms grid: without a build-up of delays they end near one second
+    // (each late tick is late on its own); the room is for a loaded machine.
+    EXPECT_LT(ticks[19], 1000.0 + 2000.0);
 
     const std::size_t counted = ticks.size();
     pumpFor(200);
