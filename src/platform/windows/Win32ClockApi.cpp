@@ -7,13 +7,10 @@ namespace kelvane {
 
 static_assert(std::is_same_v<decltype(Win32ClockApi::getSystemTime), decltype(&::GetSystemTime)>);
 static_assert(std::is_same_v<decltype(Win32ClockApi::getLocalTime), decltype(&::GetLocalTime)>);
-static_assert(std::is_same_v<decltype(Win32ClockApi::systemTimeToLocal),
-                             decltype(&::SystemTimeToTzSpecificLocalTime)>);
-static_assert(std::is_same_v<decltype(Win32ClockApi::setSystemTime), decltype(&::SetSystemTime)>);
+static_assert(std::is_same_v<decltype(Win32ClockApi::setLocalTime), decltype(&::SetLocalTime)>);
 
 Win32ClockApi Win32ClockApi::system() {
-    return {&::GetSystemTime, &::GetLocalTime, &::SystemTimeToTzSpecificLocalTime,
-            &::SetSystemTime};
+    return {&::GetSystemTime, &::GetLocalTime, &::SetLocalTime};
 }
 
 } // namespace kelvane

@@ -5,16 +5,9 @@
 
 namespace kelvane {
 
-// ClockPort over GetSystemTime, GetLocalTime and SetSystemTime.
-//
-// setLocalTime sets the clock in UTC: the wanted local time is taken as a shift of the
-// local time now (one UTC reading, turned local by the current zone rules) and that shift is
-// added to the UTC reading. SetLocalTime would convert with the daylight-saving rule in force
-// at the moment of the call, which across a change of the rule sets the clock an hour off
-// (its documentation asks to call it twice); the shift is exact whatever the rules. The
-// system-time privilege is enabled for the call, as SetSystemTime requires. It reports
-// before it returns: ok, or the system's message for GetLastError when the clock was not
-// set.
+// ClockPort over GetSystemTime, GetLocalTime and SetLocalTime. setLocalTime fills every
+// field but the day of the week (left 0; the system ignores it) and reports before it
+// returns: ok, or the system's message for GetLastError when SetLocalTime refused.
 class Win32ClockPort final : public ClockPort {
 public:
     explicit Win32ClockPort(const Win32ClockApi& api = Win32ClockApi::system());

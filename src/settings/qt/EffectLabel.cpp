@@ -1,10 +1,9 @@
 #include "EffectLabel.h"
 
-#include "LabelStrokes.h"
-
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QPainter>
+#include <cmath>
 
 namespace kelvane {
 
@@ -17,12 +16,10 @@ QAccessibleInterface* effectLabelAccessible(const QString& className, QObject* o
     return nullptr;
 }
 
-Rgb rgbOf(const QColor& colour) {
-    return {colour.red(), colour.green(), colour.blue()};
-}
-
-QColor colourOf(const Rgb& rgb) {
-    return QColor(rgb.red, rgb.green, rgb.blue);
+int channelAt(int nearValue, int farValue, int d, int depth) {
+    // nearbyint rounds half to even in the default rounding mode.
+    return static_cast<int>(
+        std::nearbyint(nearValue + (farValue - nearValue) * static_cast<double>(d) / depth));
 }
 
 } // namespace
@@ -95,7 +92,11 @@ void EffectLabel::setLightColor(const QColor& color) {
 }
 
 QColor EffectLabel::extrusionColor(int d) const {
-    return colourOf(extrusionColour(rgbOf(m_near), rgbOf(m_far), d, m_depth));
+    if (m_depth <= 0)
+        return m_far;
+    return QColor(channelAt(m_near.red(), m_far.red(), d, m_depth),
+                  channelAt(m_near.green(), m_far.green(), d, m_depth),
+                  channelAt(m_near.blue(), m_far.blue(), d, m_depth));
 }
 
 QSize EffectLabel::sizeHint() const {
@@ -108,15 +109,19 @@ void EffectLabel::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     painter.setFont(font());
     const QRect area = rect();
-    const EffectType effect = m_effect == Effect::Shadow    ? EffectType::Shadow
-                              : m_effect == Effect::Extrude ? EffectType::Extrude
-                                                            : EffectType::None;
-    const LabelColours colours{effect,        m_depth,       rgbOf(m_near),   rgbOf(m_far),
-                               rgbOf(m_font), rgbOf(m_dark), rgbOf(m_shadow), rgbOf(m_light)};
-    for (const TextStroke& stroke : labelStrokes(colours)) {
-        painter.setPen(colourOf(stroke.colour));
-        painter.drawText(area.translated(stroke.dx, stroke.dy), Qt::AlignCenter, m_text);
+    const auto drawAt = [&](int dx, int dy, const QColor& color) {
+        painter.setPen(color);
+        painter.drawText(area.translated(dx, dy), Qt::AlignCenter, m_text);
+    };
+    if (m_effect == Effect::Shadow) {
+        drawAt(2, 2, m_shadow);
+    } else if (m_effect == Effect::Extrude) {
+        for (int d = m_depth; d >= 1; --d)
+            drawAt(d, d, extrusionColor(d));
     }
+    drawAt(-1, -1, m_dark);
+    drawAt(1, 1, m_light);
+    drawAt(0, 0, m_font);
 }
 
 } // namespace kelvane

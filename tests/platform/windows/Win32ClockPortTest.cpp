@@ -9,31 +9,18 @@
 namespace kelvane::testing {
 namespace {
 
-// SetSystemTime is never called for real: under Wine as root it may set the host's clock.
-std::vector<SYSTEMTIME> setCalls;
+// SetLocalTime is never called for real: under Wine as root it may set the host's clock.
+struct SetCall {
+    SYSTEMTIME time;
+};
+std::vector<SetCall> setCalls;
 BOOL setResult = TRUE;
 DWORD setError = 0;
 
-BOOL WINAPI fakeSetSystemTime(const SYSTEMTIME* time) {
-    setCalls.push_back(*time);
+BOOL WINAPI fakeSetLocalTime(const SYSTEMTIME* time) {
+    setCalls.push_back({*time});
     SetLastError(setError);
     return setResult;
-}
-
-// A fixed instant, 2024-03-31 00:59:59.500 UTC, in a zone one hour ahead of UTC.
-void WINAPI fixedSystemTime(SYSTEMTIME* time) {
-    *time = SYSTEMTIME{2024, 3, 0, 31, 0, 59, 59, 500};
-}
-BOOL WINAPI oneHourAhead(const TIME_ZONE_INFORMATION*, const SYSTEMTIME* utc, SYSTEMTIME* local) {
-    FILETIME file{};
-    SystemTimeToFileTime(utc, &file);
-    ULARGE_INTEGER ticks{};
-    ticks.LowPart = file.dwLowDateTime;
-    ticks.HighPart = file.dwHighDateTime;
-    ticks.QuadPart += 36000000000ull;
-    file.dwLowDateTime = ticks.LowPart;
-    file.dwHighDateTime = ticks.HighPart;
-    return FileTimeToSystemTime(&file, local);
 }
 
 class Win32Clock : public ::testing::Test {
@@ -42,15 +29,7 @@ protected:
         setCalls.clear();
         setResult = TRUE;
         setError = 0;
-        api.setSystemTime = &fakeSetSystemTime;
-    }
-
-    std::vector<ClockPort::SetResult> set(const CalendarTime& local) {
-        Win32ClockPort clock(api);
-        std::vector<ClockPort::SetResult> results;
-        clock.setLocalTime(local,
-                           [&](const ClockPort::SetResult& result) { results.push_back(result); });
-        return results;
+        api.setLocalTime = &fakeSetLocalTime;
     }
 
     Win32ClockApi api = Win32ClockApi::system();
@@ -80,74 +59,38 @@ TEST_F(Win32Clock, ReadsUtcAndLocalTimeInCalendarFields) {
     EXPECT_LT(utc.millisecond, 1000);
 }
 
-// The wanted local time is a shift of the local time now; the same shift of UTC is set.
-TEST_F(Win32Clock, SetsTheSystemClockInUtcByTheShiftOfTheLocalTime) {
-    api.getSystemTime = &fixedSystemTime;
-    api.systemTimeToLocal = &oneHourAhead;
-    const auto results = set({2024, 3, 31, 2, 0, 1, 250}); // local now: 01:59:59.500
+TEST_F(Win32Clock, SetsEveryFieldButTheDayOfTheWeek) {
+    Win32ClockPort clock(api);
+    std::vector<ClockPort::SetResult> results;
+    clock.setLocalTime({2024, 2, 29, 23, 59, 58, 999},
+                       [&](const ClockPort::SetResult& result) { results.push_back(result); });
 
     ASSERT_EQ(setCalls.size(), 1u);
-    const SYSTEMTIME& utc = setCalls[0];
-    EXPECT_EQ(utc.wYear, 2024);
-    EXPECT_EQ(utc.wMonth, 3);
-    EXPECT_EQ(utc.wDay, 31);
-    EXPECT_EQ(utc.wHour, 1);
-    EXPECT_EQ(utc.wMinute, 0);
-    EXPECT_EQ(utc.wSecond, 1);
-    EXPECT_EQ(utc.wMilliseconds, 250);
+    const SYSTEMTIME& set = setCalls[0].time;
+    EXPECT_EQ(set.wYear, 2024);
+    EXPECT_EQ(set.wMonth, 2);
+    EXPECT_EQ(set.wDay, 29);
+    EXPECT_EQ(set.wHour, 23);
+    EXPECT_EQ(set.wMinute, 59);
+    EXPECT_EQ(set.wSecond, 58);
+    EXPECT_EQ(set.wMilliseconds, 999);
+    EXPECT_EQ(set.wDayOfWeek, 0);
     ASSERT_EQ(results.size(), 1u) << "reported before setLocalTime returns";
     EXPECT_TRUE(results[0].ok);
     EXPECT_EQ(results[0].reason, "");
 }
 
-TEST_F(Win32Clock, AddsTheShiftToUtcNowWithTheRealZone) {
-    Win32ClockPort clock(api);
-    // Ten seconds ahead of the local time now: the clock is set ten seconds ahead of UTC now.
-    const CalendarTime local = clock.localNow();
-    SYSTEMTIME wanted{};
-    FILETIME file{};
-    SYSTEMTIME localNow{static_cast<WORD>(local.year),
-                        static_cast<WORD>(local.month),
-                        0,
-                        static_cast<WORD>(local.day),
-                        static_cast<WORD>(local.hour),
-                        static_cast<WORD>(local.minute),
-                        static_cast<WORD>(local.second),
-                        static_cast<WORD>(local.millisecond)};
-    SystemTimeToFileTime(&localNow, &file);
-    ULARGE_INTEGER ticks{};
-    ticks.LowPart = file.dwLowDateTime;
-    ticks.HighPart = file.dwHighDateTime;
-    ticks.QuadPart += 100000000ull;
-    file.dwLowDateTime = ticks.LowPart;
-    file.dwHighDateTime = ticks.HighPart;
-    FileTimeToSystemTime(&file, &wanted);
-    set({wanted.wYear, wanted.wMonth, wanted.wDay, wanted.wHour, wanted.wMinute, wanted.wSecond,
-         wanted.wMilliseconds});
-
-    ASSERT_EQ(setCalls.size(), 1u);
-    const SYSTEMTIME& utc = setCalls[0];
-    EXPECT_NEAR(secondsFrom({utc.wYear, utc.wMonth, utc.wDay, utc.wHour, utc.wMinute, utc.wSecond,
-                             utc.wMilliseconds},
-                            true),
-                -10.0, 2.0);
-}
-
 TEST_F(Win32Clock, ARefusalReportsTheSystemsMessage) {
     setResult = FALSE;
     setError = ERROR_PRIVILEGE_NOT_HELD;
-    const auto results = set({2030, 1, 1, 0, 0, 0, 0});
+    Win32ClockPort clock(api);
+    std::vector<ClockPort::SetResult> results;
+    clock.setLocalTime({2030, 1, 1, 0, 0, 0, 0},
+                       [&](const ClockPort::SetResult& result) { results.push_back(result); });
 
     ASSERT_EQ(results.size(), 1u);
     EXPECT_FALSE(results[0].ok);
     EXPECT_EQ(results[0].reason, win32ErrorText(ERROR_PRIVILEGE_NOT_HELD));
-}
-
-TEST_F(Win32Clock, ATimeThatIsNoCalendarTimeIsNotSet) {
-    const auto results = set({2030, 13, 1, 0, 0, 0, 0});
-    EXPECT_TRUE(setCalls.empty());
-    ASSERT_EQ(results.size(), 1u);
-    EXPECT_FALSE(results[0].ok);
 }
 
 TEST(Win32ErrorTextTest, GivesTheSystemsTextOrTheNumber) {
