@@ -1,7 +1,7 @@
 include(GoogleTest)
 
-# kelvane_add_test(<name> SOURCES ... [LIBS ...] [QT] [SERIAL] [MAIN <library>] [LABELS ...]
-#                  [ENVIRONMENT ...] [TIMEOUT s] [RESOURCE_LOCK ...])
+# kelvane_add_test(<name> SOURCES ... [LIBS ...] [QT] [SERIAL] [WINE_DESKTOP] [MAIN <library>]
+#                  [LABELS ...] [ENVIRONMENT ...] [TIMEOUT s] [RESOURCE_LOCK ...])
 # One GoogleTest executable, its cases registered with CTest one by one. QT links the
 # test main that creates a QApplication on the offscreen platform unless told otherwise;
 # MAIN links another test main instead (e.g. kelvane_test_main_netns). SERIAL runs each case
@@ -11,7 +11,7 @@ include(GoogleTest)
 # kelvane_desktop_display: its screen and keyboard focus). One name only: gtest_discover_tests
 # cannot pass a list.
 function(kelvane_add_test name)
-    cmake_parse_arguments(T "QT;SERIAL" "TIMEOUT;MAIN;RESOURCE_LOCK" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
+    cmake_parse_arguments(T "QT;SERIAL;WINE_DESKTOP" "TIMEOUT;MAIN;RESOURCE_LOCK" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
     add_executable(${name} ${T_SOURCES})
     kelvane_warnings(${name})
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock kelvane_test_support)
@@ -40,6 +40,12 @@ function(kelvane_add_test name)
     endif()
     if(T_RESOURCE_LOCK)
         list(APPEND optional RESOURCE_LOCK "${T_RESOURCE_LOCK}")
+    endif()
+    if(T_WINE_DESKTOP)
+        set_target_properties(${name} PROPERTIES
+            CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/cmake/wine-desktop-emulator.sh)
+        set(labels windows-desktop)
+        list(APPEND optional RESOURCE_LOCK wine_desktop SKIP_RETURN_CODE 77)
     endif()
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST

@@ -9,6 +9,7 @@ namespace kelvane {
 // AutostartPort over the per-user Run key, HKEY_CURRENT_USER
 // "Software\Microsoft\Windows\CurrentVersion\Run", opened with full access and never
 // created: when it cannot be opened, add and remove do nothing.
+// Names and paths are UTF-8, written through the wide calls.
 // add writes a REG_SZ value whose data is the executable's path in double quotes, so that
 // a path with blanks starts this program and not the first word of it; it replaces a value
 // of that name. remove deletes the value; a missing value is no error. A write or delete

@@ -1,6 +1,7 @@
 #include "Win32FileSystem.h"
 
 #include "Win32ErrorText.h"
+#include "Win32Wide.h"
 
 #include <atomic>
 #include <windows.h>
@@ -46,10 +47,10 @@ std::string tempPathFor(const std::string& path) {
 
 // A new temporary file beside `path`; its name goes to `temp`. INVALID_HANDLE_VALUE with
 // the last error set when none can be made.
-HANDLE createTemp(const std::string& path, std::string& temp) {
+HANDLE createTemp(const std::string& path, std::wstring& temp) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = tempPathFor(path);
-        const HANDLE file = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+        temp = toWide(tempPathFor(path));
+        const HANDLE file = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                         FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS)
             return file;
@@ -74,13 +75,13 @@ bool writeAll(HANDLE file, const std::string& contents) {
 } // namespace
 
 bool Win32FileSystem::exists(const std::string& path) {
-    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+    return GetFileAttributesW(toWide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 FileSystemPort::ReadResult Win32FileSystem::readFile(const std::string& path,
                                                      std::size_t maxBytes) {
     ReadResult result;
-    File file(CreateFileA(path.c_str(), GENERIC_READ,
+    File file(CreateFileW(toWide(path).c_str(), GENERIC_READ,
                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.isOpen()) {
@@ -117,13 +118,14 @@ FileSystemPort::ReadResult Win32FileSystem::readFile(const std::string& path,
 }
 
 std::string Win32FileSystem::checkReplace(const std::string& path) {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
+    const std::wstring wide = toWide(path);
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES) {
         if (attributes & FILE_ATTRIBUTE_DIRECTORY)
             return "not a regular file";
         if (attributes & FILE_ATTRIBUTE_READONLY)
             return win32ErrorText(ERROR_ACCESS_DENIED);
-        File existing(CreateFileA(path.c_str(), GENERIC_WRITE,
+        File existing(CreateFileW(wide.c_str(), GENERIC_WRITE,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!existing.isOpen())
@@ -134,7 +136,7 @@ std::string Win32FileSystem::checkReplace(const std::string& path) {
         return win32ErrorText(GetLastError());
     }
     // Whether a file may be created beside it shows only by creating one.
-    File probe(CreateFileA(tempPathFor(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+    File probe(CreateFileW(toWide(tempPathFor(path)).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                            FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
     if (!probe.isOpen())
         return win32ErrorText(GetLastError());
@@ -145,17 +147,18 @@ std::string Win32FileSystem::replaceFile(const std::string& path, const std::str
     const std::string reason = checkReplace(path);
     if (!reason.empty())
         return reason;
-    const DWORD attributes = GetFileAttributesA(path.c_str());
+    const std::wstring target = toWide(path);
+    const DWORD attributes = GetFileAttributesW(target.c_str());
     const bool replacing = attributes != INVALID_FILE_ATTRIBUTES;
 
-    std::string temp;
+    std::wstring temp;
     File file(createTemp(path, temp));
     if (!file.isOpen())
         return win32ErrorText(GetLastError());
 
     auto fail = [&temp, &file](DWORD error) {
         file.close();
-        DeleteFileA(temp.c_str());
+        DeleteFileW(temp.c_str());
         return win32ErrorText(error);
     };
     if (!writeAll(file.get(), contents) || !FlushFileBuffers(file.get()))
@@ -163,17 +166,17 @@ std::string Win32FileSystem::replaceFile(const std::string& path, const std::str
     if (!file.close())
         return fail(GetLastError());
 
-    // ReplaceFileA keeps the old file's attributes on Windows but not under Wine 8: give
+    // ReplaceFileW keeps the old file's attributes on Windows but not under Wine 8: give
     // them to the new file first (read-only files never get here).
     if (replacing)
-        SetFileAttributesA(temp.c_str(),
+        SetFileAttributesW(temp.c_str(),
                            attributes &
                                (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                 FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED));
-    const bool placed = replacing
-                            ? ReplaceFileA(path.c_str(), temp.c_str(), nullptr,
-                                           REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0
-                            : MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
+    const bool placed =
+        replacing ? ReplaceFileW(target.c_str(), temp.c_str(), nullptr,
+                                 REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0
+                  : MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
     if (!placed)
         return fail(GetLastError());
     return {};

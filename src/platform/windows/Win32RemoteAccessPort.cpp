@@ -1,5 +1,7 @@
 #include "Win32RemoteAccessPort.h"
 
+#include "Win32Wide.h"
+
 #include <windows.h>
 
 namespace kelvane {
@@ -9,12 +11,12 @@ Win32RemoteAccessPort::Win32RemoteAccessPort(std::string subKey)
 
 std::optional<unsigned char> Win32RemoteAccessPort::remoteConnection() {
     HKEY key = nullptr;
-    if (RegOpenKeyA(HKEY_LOCAL_MACHINE, m_subKey.c_str(), &key) != ERROR_SUCCESS)
+    if (RegOpenKeyW(HKEY_LOCAL_MACHINE, toWide(m_subKey).c_str(), &key) != ERROR_SUCCESS)
         return std::nullopt;
     BYTE value[4] = {};
     DWORD size = sizeof value;
     const LSTATUS status =
-        RegQueryValueExA(key, "Remote Connection", nullptr, nullptr, value, &size);
+        RegQueryValueExW(key, L"Remote Connection", nullptr, nullptr, value, &size);
     RegCloseKey(key);
     if (status != ERROR_SUCCESS)
         return std::nullopt;

@@ -6,8 +6,8 @@
 
 namespace kelvane {
 
-// RemoteAccessPort over the registry: RegOpenKeyA(HKEY_LOCAL_MACHINE,
-// "System\CurrentControlSet\Services\RemoteAccess"), RegQueryValueExA("Remote Connection")
+// RemoteAccessPort over the registry: RegOpenKeyW(HKEY_LOCAL_MACHINE,
+// "System\CurrentControlSet\Services\RemoteAccess"), RegQueryValueExW("Remote Connection")
 // into a 4-byte buffer, RegCloseKey. A missing key or value, or a value longer than 4
 // bytes, gives nullopt.
 class Win32RemoteAccessPort final : public RemoteAccessPort {

@@ -4,7 +4,10 @@
 
 namespace kelvane {
 
-// UTF-8 to UTF-16 for the wide Win32 and COM calls; invalid sequences become U+FFFD.
+// UTF-8 inside the program, UTF-16 at the wide Win32 and COM calls. Invalid sequences
+// become U+FFFD either way.
 std::wstring toWide(const std::string& text);
+std::string toUtf8(const std::wstring& text);
+std::string toUtf8(const wchar_t* text);
 
 } // namespace kelvane

@@ -86,7 +86,7 @@ AlertWindow::AlertWindow(Warnings& warnings, QWidget* mainWindow)
 
     m_picture = new QLabel(m_panel);
     m_picture->setObjectName(QStringLiteral("Image1"));
-    m_picture->setPixmap(alarmClockPicture());
+    m_picture->setPixmap(picture());
     m_picture->setGeometry(10, 10, kPictureSize, kPictureSize);
     m_picture->setAccessibleName(QStringLiteral("Alert"));
 
@@ -110,6 +110,10 @@ AlertWindow::AlertWindow(Warnings& warnings, QWidget* mainWindow)
     connect(m_ignoreButton, &QPushButton::clicked, this, [this] { m_warnings.ignoreWarning(); });
 
     applyDefaultLook();
+}
+
+QPixmap AlertWindow::picture() {
+    return alarmClockPicture();
 }
 
 void AlertWindow::applyDefaultLook() {

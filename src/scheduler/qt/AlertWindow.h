@@ -3,6 +3,7 @@
 #include "AlertView.h"
 
 #include <QMargins>
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 #include <cstdint>
@@ -31,6 +32,9 @@ class AlertWindow final : public QWidget, public AlertView {
 
 public:
     AlertWindow(Warnings& warnings, QWidget* mainWindow);
+
+    // The alarm clock in the panel, 33 x 33 pixels.
+    static QPixmap picture();
 
     std::uint8_t shownByCountdown() const override { return m_shownByCountdown; }
     void setShownByCountdown(std::uint8_t value) override { m_shownByCountdown = value; }

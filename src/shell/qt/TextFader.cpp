@@ -51,23 +51,7 @@ void TextFader::setClock(std::function<qint64()> nowMs) {
 }
 
 TextFader::Frame TextFader::frameAt(qint64 elapsedMs, int lineCount, const Timing& timing) {
-    Frame frame;
-    const int slot = timing.slotMs();
-    if (lineCount <= 0 || slot <= 0)
-        return frame;
-    const qint64 cycle = qint64(slot) * lineCount;
-    const qint64 t = ((elapsedMs % cycle) + cycle) % cycle;
-    frame.line = int(t / slot);
-    const qint64 in = t % slot;
-    if (in < timing.fadeInMs)
-        frame.opacity = double(in) / timing.fadeInMs;
-    else if (in < timing.fadeInMs + timing.holdMs)
-        frame.opacity = 1;
-    else if (in < timing.fadeInMs + timing.holdMs + timing.fadeOutMs)
-        frame.opacity = 1 - double(in - timing.fadeInMs - timing.holdMs) / timing.fadeOutMs;
-    else
-        frame.opacity = 0;
-    return frame;
+    return fadeFrameAt(elapsedMs, lineCount, timing);
 }
 
 QString TextFader::currentText() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FadeSchedule.h"
+
 #include <QColor>
 #include <QStringList>
 #include <QTimer>
@@ -16,17 +18,8 @@ class TextFader final : public QWidget {
     Q_OBJECT
 
 public:
-    struct Timing {
-        int fadeInMs = 700;
-        int holdMs = 2200;
-        int fadeOutMs = 700;
-        int gapMs = 250; // nothing shown between two lines
-        int slotMs() const { return fadeInMs + holdMs + fadeOutMs + gapMs; }
-    };
-    struct Frame {
-        int line = -1;      // -1 with no lines
-        double opacity = 0; // 0..1
-    };
+    using Timing = FadeTiming;
+    using Frame = FadeFrame;
 
     explicit TextFader(QWidget* parent = nullptr);
 

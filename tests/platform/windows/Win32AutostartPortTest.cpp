@@ -66,6 +66,19 @@ TEST_F(Win32Autostart, AddsTheQuotedPathAsAStringReplacingAnOldValue) {
     EXPECT_EQ(stored->data, std::string("\"") + kPath + "\"");
 }
 
+TEST_F(Win32Autostart, KeepsAPathOutsideTheAnsiCodePageWhole) {
+    // UTF-8 inside; the value holds the same letters as UTF-16.
+    autostart.add("KLV - Timer Stopped",
+                  "C:\\Programme\\K\xc3\xa9lvane \xe6\x99\x82\xe8\xa8\x88\\kelvane.exe");
+    wchar_t data[512] = {};
+    DWORD size = sizeof data;
+    ASSERT_EQ(RegGetValueW(HKEY_CURRENT_USER,
+                           std::wstring(kScratchKey.begin(), kScratchKey.end()).c_str(),
+                           L"KLV - Timer Stopped", RRF_RT_REG_SZ, nullptr, data, &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(std::wstring(data), L"\"C:\\Programme\\K\u00e9lvane \u6642\u8a08\\kelvane.exe\"");
+}
+
 TEST_F(Win32Autostart, RemovesTheValueAndAMissingOneIsNoError) {
     autostart.add("KLV - Timer Stopped", kPath);
     autostart.add("reboot: 00 : 01 : 59", kPath);

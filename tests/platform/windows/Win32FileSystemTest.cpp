@@ -70,6 +70,25 @@ TEST_F(Win32Files, ReadsTheBytesAsTheyAre) {
     EXPECT_TRUE(files.exists(dir + "settings.ini"));
 }
 
+// A folder named with letters outside the ANSI code page, as an install folder may be.
+TEST_F(Win32Files, WorksInAFolderOutsideTheAnsiCodePage) {
+    const std::string folder = dir + "K\xc3\xa9lvane \xe6\x99\x82\xe8\xa8\x88";
+    const std::wstring wideFolder =
+        std::wstring(dir.begin(), dir.end()) + L"K\u00e9lvane \u6642\u8a08";
+    ASSERT_TRUE(CreateDirectoryW(wideFolder.c_str(), nullptr));
+    const std::string path = folder + "\\settings.ini";
+    EXPECT_FALSE(files.exists(path));
+    EXPECT_EQ(files.checkReplace(path), "");
+    EXPECT_EQ(files.replaceFile(path, "[Settings]\r\n"), "");
+    EXPECT_TRUE(files.exists(path));
+    EXPECT_EQ(files.readFile(path, 100).bytes, "[Settings]\r\n");
+    EXPECT_EQ(
+        GetFileAttributesW((wideFolder + L"\\settings.ini").c_str()) & FILE_ATTRIBUTE_DIRECTORY, 0u)
+        << "the same file by its wide name";
+    DeleteFileW((wideFolder + L"\\settings.ini").c_str());
+    RemoveDirectoryW(wideFolder.c_str());
+}
+
 TEST_F(Win32Files, TellsMissingFromUnreadable) {
     write("big.ini", std::string(100, 'x'));
     CreateDirectoryA((dir + "sub").c_str(), nullptr);

@@ -1,0 +1,51 @@
+#include "Backend.h"
+#include "Win32AutostartPort.h"
+#include "Win32ClockPort.h"
+#include "Win32FileSystem.h"
+#include "Win32HostLookupPort.h"
+#include "Win32PowerPort.h"
+#include "Win32RemoteAccessPort.h"
+#include "Win32SoundPort.h"
+#include "Win32SpeechPort.h"
+#include "Win32TickCountPort.h"
+#include "Win32TimerPort.h"
+
+namespace kelvane {
+
+namespace {
+
+// Made on the user-interface thread, after COM has been initialised there (the speech
+// object needs it), since the timers belong to the thread that makes them.
+class Win32Backend final : public Backend {
+public:
+    PowerPort& power() override { return m_power; }
+    SoundPort& sound() override { return m_sound; }
+    SpeechPort& speech() override { return m_speech; }
+    AutostartPort& autostart() override { return m_autostart; }
+    FileSystemPort& files() override { return m_files; }
+    ClockPort& clock() override { return m_clock; }
+    TickCountPort& tickCount() override { return m_tickCount; }
+    TimerPort& timers() override { return m_timers; }
+    HostLookupPort& hosts() override { return m_hosts; }
+    RemoteAccessPort* remoteAccess() override { return &m_remoteAccess; }
+
+private:
+    Win32PowerPort m_power;
+    Win32SoundPort m_sound;
+    Win32SpeechPort m_speech;
+    Win32AutostartPort m_autostart;
+    Win32FileSystem m_files;
+    Win32ClockPort m_clock;
+    Win32TickCountPort m_tickCount;
+    Win32TimerPort m_timers;
+    Win32HostLookupPort m_hosts;
+    Win32RemoteAccessPort m_remoteAccess;
+};
+
+} // namespace
+
+std::unique_ptr<Backend> createBackend() {
+    return std::make_unique<Win32Backend>();
+}
+
+} // namespace kelvane

@@ -1,0 +1,94 @@
+#pragma once
+
+// The ids of the program's menu items and controls. A menu item's id arrives with its
+// WM_COMMAND at the main window, which is also how a test driver or a script gives the
+// commands of the tray menu. Controls also carry their object names (Ui.h).
+namespace kelvane::win32::ids {
+
+// The tray menu PopupMenu1 and its submenus.
+enum Menu : int {
+    StartTimer1 = 1001,
+    StopTimer1,
+    Maximize1,
+    Minimize1,
+    MainTimer1,
+    ShutDownSettings2,
+    KLVSkinChanger1,
+    Alerts1,
+    GeneralSettings1,
+    FontsSettings1,
+    SystemTime1,
+    About1,
+    ShowSystemInformation1,
+    Exit1,
+    // The Quick Action menu.
+    ShutDown1 = 1101,
+    Reboot1,
+    LogOff1,
+    // The About menu.
+    hanksTo1 = 1201,
+    History1,
+    // The skinned frame's system menu.
+    Minimize = 1301,
+    RollUp,
+    Close,
+};
+
+// Controls, by page.
+enum Control : int {
+    // The page controls.
+    bsSkinPageControl1 = 2001,
+    pressets,
+    settingsTAB,
+    // Main Timer.
+    ElPopupButton3 = 2101,
+    Cancel,
+    bsSkinMenuSpeedButton1,
+    // ShutDown Settings > General Settings. Each spin edit's arrows have the next id.
+    ShutDown = 2201,
+    Reboot,
+    LogOff,
+    standby,
+    hour = 2210,
+    minute = 2212,
+    bsSkinButton1 = 2220,
+    bsSkinButton2,
+    timegrp,
+    // Alerts.
+    warn = 2301,
+    visual,
+    audio,
+    visualandaudio,
+    voice,
+    ElPopupButton5,
+    audiofile,
+    openfile,
+    prev,
+    loop,
+    sec_warn = 2320,
+    ElPopupButton2 = 2330,
+    // Settings > General Settings.
+    autostart = 2401,
+    savepos,
+    traywhenminimized,
+    SaveBut,
+    // Settings > System time syncronizer.
+    cbServers = 2501,
+    cbInterval,
+    edtLocalTime,
+    edtServerTime,
+    edtRTT,
+    edtError,
+    cbSync,
+    stStatus,
+    // About.
+    bsSkinMenuButton1 = 2601,
+    history,
+    thanks,
+    bsSkinScrollBar1,
+    // The alert window.
+    AlertCancel = 2701, // ElPopupButton1 "CANCEL TIMER"
+    AlertIgnore,        // ElPopupButton2 "IGNORE WARNING"
+};
+
+} // namespace kelvane::win32::ids

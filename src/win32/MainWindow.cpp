@@ -1,0 +1,779 @@
+#include "MainWindow.h"
+
+#include "ApplicationWindow.h"
+#include "ClockPort.h"
+#include "CommandIds.h"
+#include "GeneralSettings.h"
+#include "Look.h"
+#include "MainTimerPage.h"
+#include "MessageBoxPort.h"
+#include "Pictures.h"
+#include "ShutDownSettingsPage.h"
+#include "Ui.h"
+#include "UptimeText.h"
+#include "Win32Wide.h"
+
+#include <algorithm>
+#include <windowsx.h>
+
+namespace kelvane::win32 {
+
+namespace {
+
+constexpr UINT kTrayMessage = WM_APP + 10;
+constexpr int kButtonWidth = 18;
+constexpr int kButtonHeight = 16;
+constexpr int kButtonSpacing = 2;
+constexpr int kSnapDistance = 10;
+
+// One axis: the window spans [start, start + length), the area [areaStart, areaEnd); an edge
+// this close to an edge of the area moves onto it, the leading edge first.
+int snapAxis(int start, int length, int areaStart, int areaEnd) {
+    if (std::abs(start - areaStart) <= kSnapDistance)
+        return areaStart;
+    if (std::abs(start + length - areaEnd) <= kSnapDistance)
+        return areaEnd - length;
+    return start;
+}
+
+void fillRect(HDC dc, const RECT& rect, COLORREF colour) {
+    HBRUSH brush = CreateSolidBrush(colour);
+    FillRect(dc, &rect, brush);
+    DeleteObject(brush);
+}
+
+void verticalGradient(HDC dc, const RECT& rect, COLORREF top, COLORREF bottom) {
+    TRIVERTEX vertices[2] = {{rect.left, rect.top, static_cast<COLOR16>(GetRValue(top) << 8),
+                              static_cast<COLOR16>(GetGValue(top) << 8),
+                              static_cast<COLOR16>(GetBValue(top) << 8), 0},
+                             {rect.right, rect.bottom, static_cast<COLOR16>(GetRValue(bottom) << 8),
+                              static_cast<COLOR16>(GetGValue(bottom) << 8),
+                              static_cast<COLOR16>(GetBValue(bottom) << 8), 0}};
+    GRADIENT_RECT span{0, 1};
+    GradientFill(dc, vertices, 2, &span, 1, GRADIENT_FILL_RECT_V);
+}
+
+void stretchPicture(HDC dc, HBITMAP picture, const RECT& rect, bool tile) {
+    BITMAP info{};
+    if (!GetObjectW(picture, sizeof info, &info) || info.bmWidth <= 0 || info.bmHeight <= 0)
+        return;
+    HDC source = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(source, picture);
+    if (tile) {
+        for (int y = rect.top; y < rect.bottom; y += info.bmHeight)
+            for (int x = rect.left; x < rect.right; x += info.bmWidth)
+                BitBlt(dc, x, y, std::min<int>(info.bmWidth, rect.right - x),
+                       std::min<int>(info.bmHeight, rect.bottom - y), source, 0, 0, SRCCOPY);
+    } else {
+        SetStretchBltMode(dc, HALFTONE);
+        StretchBlt(dc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, source,
+                   0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
+    }
+    SelectObject(source, old);
+    DeleteDC(source);
+}
+
+} // namespace
+
+MainWindow::MainWindow(const Parts& parts)
+    : m_scheduler(parts.scheduler)
+    , m_general(parts.general)
+    , m_messages(parts.messages)
+    , m_tickCount(parts.tickCount)
+    , m_look(parts.look)
+    , m_pictures(parts.pictures)
+    , m_application(parts.application)
+    , m_trayMenu(parts.pictures)
+    , m_systemMenu(parts.pictures) {
+    const SkinLook& skin = m_look.skin();
+    const int border = skin.borderWidth;
+    const int width = kClientWidth + 2 * border;
+    const int height = kClientHeight + 2 * border + skin.captionHeight;
+    // The window system would cascade an overlapped window; a popup is placed in the middle
+    // of the work area instead (a saved position replaces it).
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    createWindow(L"TForm1", WS_EX_CONTROLPARENT, toWide(kDesignCaption).c_str(),
+                 WS_POPUP | WS_CLIPCHILDREN | WS_SYSMENU | WS_MINIMIZEBOX,
+                 rectAt(work.left + (work.right - work.left - width) / 2,
+                        work.top + (work.bottom - work.top - height) / 2, width, height),
+                 m_application.hwnd(), CS_DBLCLKS, m_pictures.programIcon());
+    setObjectName(hwnd(), L"TForm1");
+    m_taskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
+
+    m_content = std::make_unique<Panel>(
+        hwnd(), L"TForm1Client",
+        rectAt(border, border + skin.captionHeight, kClientWidth, kClientHeight), m_look,
+        m_look.windowBrush(), skin.window);
+    m_pages = std::make_unique<PageControl>(*m_content, L"bsSkinPageControl1",
+                                            rectAt(2, 2, kClientWidth - 4, kClientHeight - 4),
+                                            ids::bsSkinPageControl1);
+    m_holderOf[m_pages.get()] = nullptr;
+
+    Panel& mainPage = addPage(*m_content, *m_pages, L"Main", L"Main Timer");
+    Panel& shutDownSheet = addPage(*m_content, *m_pages, L"settingspanel", L"ShutDown Settings");
+    addPage(*m_content, *m_pages, L"alerts", L"Alerts");
+    Panel& settingsSheet = addPage(*m_content, *m_pages, L"bsSkinTabSheet4", L"Settings");
+    addPage(*m_content, *m_pages, L"about", L"About");
+
+    RECT sheet{};
+    GetClientRect(shutDownSheet.hwnd(), &sheet);
+    m_innerControls.push_back(std::make_unique<PageControl>(
+        shutDownSheet, L"pressets", rectAt(2, 2, sheet.right - 4, sheet.bottom - 4),
+        ids::pressets));
+    PageControl& shutDownPages = *m_innerControls.back();
+    m_holderOf[&shutDownPages] = &shutDownSheet;
+    Panel& shutSettings =
+        addPage(shutDownSheet, shutDownPages, L"ShutSettings", L"General Settings");
+    addPage(shutDownSheet, shutDownPages, L"sknchanger", L"K.L.V Skin Changer");
+
+    GetClientRect(settingsSheet.hwnd(), &sheet);
+    m_innerControls.push_back(std::make_unique<PageControl>(
+        settingsSheet, L"settingsTAB", rectAt(2, 2, sheet.right - 4, sheet.bottom - 4),
+        ids::settingsTAB));
+    PageControl& settingsPages = *m_innerControls.back();
+    m_holderOf[&settingsPages] = &settingsSheet;
+    addPage(settingsSheet, settingsPages, L"general", L"General Settings");
+    addPage(settingsSheet, settingsPages, L"fonts", L"Fonts Settings");
+    addPage(settingsSheet, settingsPages, L"systime", L"System time syncronizer");
+
+    for (PageControl* control : {m_pages.get(), &shutDownPages, &settingsPages})
+        control->setChangeHandler([this, control](int index) { pageChanged(*control, index); });
+
+    m_mainPage = std::make_unique<MainTimerPage>(mainPage, m_scheduler, m_pictures);
+    m_shutDownSettings = std::make_unique<ShutDownSettingsPage>(shutSettings, m_scheduler);
+    m_effectLabels.addLabel(m_mainPage->actionLabel());
+    m_effectLabels.addLabel(m_mainPage->countdownLabel());
+
+    m_tray = std::make_unique<TrayIcon>(hwnd(), kTrayMessage, m_pictures);
+    buildTrayMenu();
+    m_systemMenu.addItem(ids::Minimize, L"Minimize");
+    m_systemMenu.addItem(ids::RollUp, L"RollUp");
+    m_systemMenu.addSeparator();
+    m_systemMenu.addItem(ids::Close, L"Close");
+
+    m_shell = std::make_unique<WindowShell>(hwnd(), m_application, *m_tray);
+    // The icon shows again after a restore from the tray.
+    m_shell->setRestoredFromTrayHook([this] { m_tray->setIconVisible(true); });
+    m_application.setMinimizedHook([this] { m_shell->state().minimizedExternally(); });
+    m_application.setRestoredHook([this] { m_shell->state().restoredByTaskbar(); });
+    m_application.setCloseHook([this] { close(); });
+    // The skinned frame takes the tray icon: MinimizeToTray starts clear.
+    m_shell->state().windowLoaded();
+    m_general.setMinimizeToTrayHook([this](bool set) { m_shell->state().settingsLoaded(set); });
+
+    m_scheduler.setView(this);
+    windowResized();
+}
+
+MainWindow::~MainWindow() {
+    m_general.setMinimizeToTrayHook(nullptr);
+    m_scheduler.setView(nullptr);
+    m_application.setMinimizedHook(nullptr);
+    m_application.setRestoredHook(nullptr);
+    m_application.setCloseHook(nullptr);
+}
+
+Panel& MainWindow::addPage(Panel& parent, PageControl& control, const wchar_t* name,
+                           const wchar_t* caption) {
+    m_pagePanels.push_back(std::make_unique<Panel>(parent.hwnd(), name, control.pageArea(), m_look,
+                                                   m_look.pageBrush(), m_look.skin().page));
+    Panel& page = *m_pagePanels.back();
+    control.addPage(page, caption);
+    m_controlOf[&page] = &control;
+    return page;
+}
+
+Panel& MainWindow::page(const std::wstring& name) const {
+    for (const auto& page : m_pagePanels)
+        if (objectName(page->hwnd()) == name)
+            return *page;
+    return *m_content;
+}
+
+bool MainWindow::isPageInFront(const Panel& page) const {
+    const auto control = m_controlOf.find(&page);
+    if (control == m_controlOf.end())
+        return false;
+    if (control->second->currentPage() != &page)
+        return false;
+    const Panel* holder = m_holderOf.at(control->second);
+    return holder == nullptr || isPageInFront(*holder);
+}
+
+void MainWindow::showPage(Panel& page) {
+    const auto control = m_controlOf.find(&page);
+    if (control == m_controlOf.end())
+        return;
+    control->second->showPage(control->second->indexOf(page));
+    if (Panel* holder = m_holderOf.at(control->second))
+        showPage(*holder);
+}
+
+void MainWindow::pageChanged(PageControl& control, int index) {
+    // A page is entered when it comes to the front all the way out to the window; the page
+    // in front inside it comes with it.
+    for (Panel* page = &control.page(index); page && isPageInFront(*page);) {
+        if (m_pageEntered)
+            m_pageEntered(*page);
+        Panel* inner = nullptr;
+        for (const auto& [innerControl, holder] : m_holderOf)
+            if (holder == page)
+                inner = innerControl->currentPage();
+        page = inner;
+    }
+}
+
+void MainWindow::buildTrayMenu() {
+    PopupMenu& menu = m_trayMenu;
+    menu.addItem(ids::StartTimer1, L"Start Timer", 4);
+    menu.addItem(ids::StopTimer1, L"Stop Timer", 3);
+    menu.addItem(ids::Maximize1, L"Restore");
+    menu.addItem(ids::Minimize1, L"Send to tray");
+    PopupMenu& show = menu.addSubmenu(L"Show");
+    show.addItem(ids::MainTimer1, L"Main Timer", 6);
+    PopupMenu& shutDownSettings = show.addSubmenu(L"ShutDown Settings", 5);
+    shutDownSettings.addItem(ids::ShutDownSettings2, L"General Settings", 0);
+    shutDownSettings.addItem(ids::KLVSkinChanger1, L"K.L.V Skin Changer", 9);
+    show.addItem(ids::Alerts1, L"Alerts", 2);
+    PopupMenu& settings = show.addSubmenu(L"Settings", 7);
+    settings.addItem(ids::GeneralSettings1, L"General Settings", 8);
+    settings.addItem(ids::FontsSettings1, L"Fonts Settings", 23);
+    settings.addItem(ids::SystemTime1, L"System Time", 10);
+    show.addItem(ids::About1, L"About", 11);
+    menu.addItem(ids::ShowSystemInformation1, L"General Information", 11);
+    menu.addItem(ids::Exit1, L"Exit\tAlt+X", 14);
+}
+
+bool MainWindow::command(int id) {
+    switch (id) {
+    case ids::StartTimer1:
+        m_scheduler.startCountdown(StartFrom::Tray);
+        return true;
+    case ids::StopTimer1:
+        m_scheduler.pauseCountdown();
+        return true;
+    case ids::Maximize1:
+        restoreWindow();
+        return true;
+    case ids::Minimize1:
+        sendToTray();
+        return true;
+    case ids::MainTimer1:
+        showMainTimer();
+        return true;
+    case ids::ShutDownSettings2:
+        showShutDownSettings();
+        return true;
+    case ids::KLVSkinChanger1:
+        showSkinChanger();
+        return true;
+    case ids::Alerts1:
+        showAlerts();
+        return true;
+    case ids::GeneralSettings1:
+        showGeneralSettings();
+        return true;
+    case ids::FontsSettings1:
+        showFontsSettings();
+        return true;
+    case ids::SystemTime1:
+        showSystemTime();
+        return true;
+    case ids::About1:
+        showAbout();
+        return true;
+    case ids::ShowSystemInformation1:
+        showUptime();
+        return true;
+    case ids::Exit1:
+    case ids::Close:
+        exitProgram();
+        return true;
+    case ids::Minimize:
+        minimizeButton();
+        return true;
+    case ids::RollUp:
+        setRolledUp(!m_rolledUp);
+        return true;
+    default:
+        break;
+    }
+    if (m_mainPage->command(id))
+        return true;
+    for (const auto& target : m_commandTargets)
+        if (target(id))
+            return true;
+    return false;
+}
+
+void MainWindow::showTrayIcon() {
+    m_tray->setIconIndex(12);
+    m_tray->setIconVisible(true);
+    m_shell->state().windowCreated();
+}
+
+void MainWindow::showAtStart() {
+    m_application.showButton();
+    ShowWindow(hwnd(), SW_SHOW);
+    SetForegroundWindow(hwnd());
+}
+
+void MainWindow::restoreWindow() {
+    m_shell->state().restore();
+}
+
+void MainWindow::sendToTray() {
+    m_shell->state().sendToTray();
+}
+
+void MainWindow::exitProgram() {
+    close();
+}
+
+void MainWindow::showPageAndWindow(const wchar_t* name) {
+    showPage(page(name));
+    m_shell->state().restore();
+}
+
+void MainWindow::showMainTimer() {
+    showPageAndWindow(L"Main");
+}
+void MainWindow::showShutDownSettings() {
+    showPageAndWindow(L"ShutSettings");
+}
+void MainWindow::showSkinChanger() {
+    showPage(page(L"sknchanger"));
+    m_shell->state().skinChangerItem();
+}
+void MainWindow::showAlerts() {
+    showPageAndWindow(L"alerts");
+}
+void MainWindow::showGeneralSettings() {
+    showPageAndWindow(L"general");
+}
+void MainWindow::showFontsSettings() {
+    showPageAndWindow(L"fonts");
+}
+void MainWindow::showSystemTime() {
+    showPageAndWindow(L"systime");
+}
+void MainWindow::showAbout() {
+    showPageAndWindow(L"about");
+}
+
+void MainWindow::showUptime() {
+    m_messages.skinnedMessage(uptimeText(m_tickCount.tickCount()), MessageType::Information);
+}
+
+void MainWindow::windowResized() {
+    if (!m_shell)
+        return; // the window's creation: the constructor reports its first size
+    RECT window{};
+    GetWindowRect(hwnd(), &window);
+    const SIZE size{window.right - window.left, window.bottom - window.top};
+    // The window system may confirm a size already reported; that is no new sizing.
+    if (size.cx == m_reportedSize.cx && size.cy == m_reportedSize.cy)
+        return;
+    m_reportedSize = size;
+    m_shell->state().formResize(m_general.trayWhenMinimized());
+}
+
+void MainWindow::setRolledUp(bool rolledUp) {
+    if (rolledUp == m_rolledUp)
+        return;
+    m_rolledUp = rolledUp;
+    m_systemMenu.setChecked(ids::RollUp, rolledUp);
+    const SkinLook& skin = m_look.skin();
+    const int border = skin.borderWidth;
+    const int height = 2 * border + skin.captionHeight + (rolledUp ? 0 : kClientHeight);
+    SetWindowPos(hwnd(), nullptr, 0, 0, kClientWidth + 2 * border, height,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(hwnd(), nullptr, TRUE);
+}
+
+void MainWindow::minimizeButton() {
+    m_shell->state().minimizeButton();
+}
+
+void MainWindow::lookChanged() {
+    m_content->setBackground(m_look.windowBrush(), m_look.skin().window);
+    for (const auto& page : m_pagePanels)
+        page->setBackground(m_look.pageBrush(), m_look.skin().page);
+    m_mainPage->lookChanged(m_look);
+    RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+void MainWindow::close() {
+    if (m_closing)
+        return;
+    m_closing = true;
+    if (m_onClose) {
+        // A failure here (the start-up entry cannot be written) is reported; the program
+        // still ends, as the user asked.
+        try {
+            m_onClose();
+        } catch (const std::exception& error) {
+            m_messages.plainMessage(error.what(), MessageType::Error);
+        }
+    }
+    if (m_shell->state().close() && !m_endingSession)
+        m_shell->growFromCentre();
+    m_tray->setIconVisible(false);
+    DestroyWindow(hwnd());
+    PostQuitMessage(0);
+}
+
+void MainWindow::showCountdown(const std::string& text) {
+    m_mainPage->countdownLabel().setText(text);
+}
+
+void MainWindow::showActionCaption(const std::string& text) {
+    m_mainPage->actionLabel().setText(text);
+}
+
+void MainWindow::showTimeGroupCaption(const std::string& text) {
+    m_shutDownSettings->showTimeGroupCaption(text);
+}
+
+void MainWindow::showTrayHint(const std::string& text) {
+    m_tray->setHint(text);
+}
+
+void MainWindow::showApplicationTitle(const std::string& text) {
+    m_application.setTitle(text);
+}
+
+void MainWindow::showWindowCaption(const std::string& text) {
+    setText(hwnd(), text);
+}
+
+void MainWindow::showCheckedAction(PowerAction action) {
+    m_shutDownSettings->showCheckedAction(action);
+}
+
+void MainWindow::showMainPageIfSettingsShowing() {
+    if (m_pages->currentPage() == &page(L"settingspanel"))
+        showPage(page(L"Main"));
+}
+
+void MainWindow::closeMainWindow() {
+    close();
+}
+
+WindowRect MainWindow::normalRect() const {
+    RECT rect{};
+    GetWindowRect(hwnd(), &rect);
+    return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+}
+
+void MainWindow::setBounds(const WindowRect& bounds) {
+    // The window keeps its fixed size; the stored rectangle places it.
+    SetWindowPos(hwnd(), nullptr, bounds.left, bounds.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+RECT MainWindow::captionRect() const {
+    RECT window{};
+    GetClientRect(hwnd(), &window);
+    const int border = m_look.skin().borderWidth;
+    return rectAt(border, border, window.right - 2 * border, m_look.skin().captionHeight);
+}
+
+RECT MainWindow::buttonRect(FrameButton button) const {
+    const RECT caption = captionRect();
+    const int top = caption.top + (caption.bottom - caption.top - kButtonHeight) / 2;
+    switch (button) {
+    case FrameButton::SystemMenu:
+        return rectAt(caption.left + 3, top, kButtonWidth, kButtonHeight);
+    case FrameButton::Minimize:
+        return rectAt(caption.right - 3 - kButtonWidth, top, kButtonWidth, kButtonHeight);
+    case FrameButton::RollUp:
+        return rectAt(caption.right - 3 - 2 * kButtonWidth - kButtonSpacing, top, kButtonWidth,
+                      kButtonHeight);
+    case FrameButton::None:
+        break;
+    }
+    return {};
+}
+
+MainWindow::FrameButton MainWindow::buttonAt(POINT point) const {
+    for (FrameButton button :
+         {FrameButton::SystemMenu, FrameButton::RollUp, FrameButton::Minimize}) {
+        const RECT rect = buttonRect(button);
+        if (PtInRect(&rect, point))
+            return button;
+    }
+    return FrameButton::None;
+}
+
+void MainWindow::paintButton(HDC dc, FrameButton button) {
+    const SkinLook& skin = m_look.skin();
+    const RECT rect = buttonRect(button);
+    const COLORREF face = m_pressed == button ? skin.buttonPressed
+                          : m_hover == button ? skin.buttonHover
+                                              : skin.buttonFace;
+    fillRect(dc, rect, face);
+    HPEN pen = CreatePen(PS_SOLID, 2, skin.buttonGlyph);
+    HGDIOBJ old = SelectObject(dc, pen);
+    const int cx = (rect.left + rect.right) / 2;
+    const int cy = (rect.top + rect.bottom) / 2;
+    switch (button) {
+    case FrameButton::SystemMenu:
+        for (int dy : {-4, 0, 4}) {
+            MoveToEx(dc, cx - 5, cy + dy, nullptr);
+            LineTo(dc, cx + 5, cy + dy);
+        }
+        break;
+    case FrameButton::Minimize:
+        MoveToEx(dc, cx - 5, cy + 4, nullptr);
+        LineTo(dc, cx + 5, cy + 4);
+        break;
+    case FrameButton::RollUp: {
+        // A chevron up; down while rolled up.
+        const int dy = m_rolledUp ? -2 : 2;
+        MoveToEx(dc, cx - 5, cy + dy, nullptr);
+        LineTo(dc, cx, cy - dy);
+        LineTo(dc, cx + 5, cy + dy);
+        break;
+    }
+    case FrameButton::None:
+        break;
+    }
+    SelectObject(dc, old);
+    DeleteObject(pen);
+}
+
+void MainWindow::paintFrame(HDC dc) {
+    const SkinLook& skin = m_look.skin();
+    RECT all{};
+    GetClientRect(hwnd(), &all);
+    if (HBITMAP picture = m_look.borderPicture())
+        stretchPicture(dc, picture, all, true);
+    else
+        fillRect(dc, all, skin.borderFace);
+    HBRUSH dark = CreateSolidBrush(skin.borderDark);
+    FrameRect(dc, &all, dark);
+    HPEN light = CreatePen(PS_SOLID, 1, skin.borderLight);
+    HGDIOBJ oldPen = SelectObject(dc, light);
+    MoveToEx(dc, all.left + 1, all.bottom - 2, nullptr);
+    LineTo(dc, all.left + 1, all.top + 1);
+    LineTo(dc, all.right - 1, all.top + 1);
+    SelectObject(dc, oldPen);
+    DeleteObject(light);
+
+    const RECT caption = captionRect();
+    if (HBITMAP picture = m_look.captionPicture())
+        stretchPicture(dc, picture, caption, false);
+    else
+        verticalGradient(dc, caption, m_active ? skin.captionTop : skin.captionTopInactive,
+                         m_active ? skin.captionBottom : skin.captionBottomInactive);
+    if (!m_rolledUp) {
+        RECT client = rectAt(skin.borderWidth - 1, skin.borderWidth + skin.captionHeight - 1,
+                             kClientWidth + 2, kClientHeight + 2);
+        FrameRect(dc, &client, dark);
+    }
+    DeleteObject(dark);
+
+    for (FrameButton button : {FrameButton::SystemMenu, FrameButton::RollUp, FrameButton::Minimize})
+        paintButton(dc, button);
+
+    const std::wstring text = toWide(textOf(hwnd()));
+    RECT textRect = caption;
+    textRect.left = buttonRect(FrameButton::SystemMenu).right + 6;
+    textRect.right = buttonRect(FrameButton::RollUp).left - 4;
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, m_active ? skin.captionText : skin.captionTextInactive);
+    HGDIOBJ oldFont = SelectObject(dc, m_look.captionFont());
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &textRect,
+              DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+    SelectObject(dc, oldFont);
+}
+
+void MainWindow::popUpSystemMenu() {
+    const RECT button = buttonRect(FrameButton::SystemMenu);
+    POINT at{button.left, button.bottom};
+    ClientToScreen(hwnd(), &at);
+    m_systemMenu.popUp(hwnd(), at);
+    m_pressed = FrameButton::None;
+    InvalidateRect(hwnd(), &button, FALSE);
+}
+
+void MainWindow::snap(RECT& window) const {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfoW(MonitorFromRect(&window, MONITOR_DEFAULTTONEAREST), &monitor))
+        return;
+    const RECT& area = monitor.rcWork;
+    const int width = window.right - window.left;
+    const int height = window.bottom - window.top;
+    const int left = snapAxis(window.left, width, area.left, area.right);
+    const int top = snapAxis(window.top, height, area.top, area.bottom);
+    window = rectAt(left, top, width, height);
+}
+
+LRESULT MainWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!m_shell) // still in the constructor
+        return Window::handleMessage(message, wParam, lParam);
+    if (message == kTrayMessage) {
+        switch (m_tray->mouseMessage(lParam)) {
+        case TrayIcon::Event::OpenMenu: {
+            POINT at{};
+            GetCursorPos(&at);
+            m_trayMenu.popUp(hwnd(), at, TPM_RIGHTALIGN | TPM_BOTTOMALIGN);
+            break;
+        }
+        case TrayIcon::Event::DoubleClick:
+            m_shell->state().trayDoubleClick();
+            break;
+        case TrayIcon::Event::None:
+            break;
+        }
+        return 0;
+    }
+    if (m_taskbarCreated != 0 && message == m_taskbarCreated) {
+        m_tray->taskbarCreated();
+        return 0;
+    }
+    switch (message) {
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT ps{};
+        HDC dc = BeginPaint(hwnd(), &ps);
+        paintFrame(dc);
+        EndPaint(hwnd(), &ps);
+        return 0;
+    }
+    case WM_NCHITTEST: {
+        POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        ScreenToClient(hwnd(), &point);
+        const RECT caption = captionRect();
+        if (PtInRect(&caption, point) && buttonAt(point) == FrameButton::None)
+            return HTCAPTION;
+        return HTCLIENT;
+    }
+    case WM_LBUTTONDOWN: {
+        const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        m_pressed = buttonAt(point);
+        if (m_pressed == FrameButton::None)
+            break;
+        InvalidateRect(hwnd(), nullptr, FALSE);
+        if (m_pressed == FrameButton::SystemMenu) {
+            popUpSystemMenu();
+            return 0;
+        }
+        SetCapture(hwnd());
+        return 0;
+    }
+    case WM_LBUTTONUP: {
+        if (m_pressed == FrameButton::None)
+            break;
+        ReleaseCapture();
+        const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        const FrameButton pressed = m_pressed;
+        m_pressed = FrameButton::None;
+        InvalidateRect(hwnd(), nullptr, FALSE);
+        if (buttonAt(point) == pressed) {
+            if (pressed == FrameButton::RollUp)
+                setRolledUp(!m_rolledUp);
+            else if (pressed == FrameButton::Minimize)
+                minimizeButton();
+        }
+        return 0;
+    }
+    case WM_MOUSEMOVE: {
+        const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        const FrameButton hover = buttonAt(point);
+        if (hover != m_hover) {
+            m_hover = hover;
+            InvalidateRect(hwnd(), nullptr, FALSE);
+            TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, hwnd(), 0};
+            TrackMouseEvent(&track);
+        }
+        return 0;
+    }
+    case WM_MOUSELEAVE:
+        m_hover = FrameButton::None;
+        InvalidateRect(hwnd(), nullptr, FALSE);
+        return 0;
+    case WM_NCRBUTTONUP:
+        if (wParam == HTCAPTION) {
+            m_systemMenu.popUp(hwnd(), {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            return 0;
+        }
+        break;
+    case WM_SYSCOMMAND:
+        switch (wParam & 0xFFF0) {
+        case SC_MINIMIZE:
+            minimizeButton();
+            return 0;
+        case SC_CLOSE:
+            close();
+            return 0;
+        case SC_KEYMENU:
+            if (lParam == L' ') {
+                popUpSystemMenu();
+                return 0;
+            }
+            break;
+        default:
+            break;
+        }
+        break;
+    case WM_MEASUREITEM:
+        if (PopupMenu::measurePicture(*reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)))
+            return TRUE;
+        break;
+    case WM_DRAWITEM:
+        if (PopupMenu::drawPicture(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam), m_pictures))
+            return TRUE;
+        break;
+    case WM_MOVING:
+        snap(*reinterpret_cast<RECT*>(lParam));
+        return TRUE;
+    case WM_SIZE:
+        windowResized();
+        break;
+    case WM_NCACTIVATE:
+        m_active = wParam != FALSE;
+        InvalidateRect(hwnd(), nullptr, FALSE);
+        return TRUE;
+    case WM_SETTEXT: {
+        const LRESULT result = Window::handleMessage(message, wParam, lParam);
+        const RECT caption = captionRect();
+        InvalidateRect(hwnd(), &caption, FALSE);
+        return result;
+    }
+    case WM_SHOWWINDOW:
+        if (wParam && lParam == 0)
+            PostMessageW(hwnd(), WM_APP + 11, 0, 0);
+        break;
+    case WM_APP + 11:
+        // Shown by any way other than the commands (they have set the state already).
+        if (IsWindowVisible(hwnd()))
+            m_shell->state().windowShown();
+        return 0;
+    case WM_COMMAND:
+        // Menu items and accelerators; controls notify their own pages.
+        if (lParam == 0 && command(LOWORD(wParam)))
+            return 0;
+        break;
+    case WM_CLOSE:
+        close();
+        return 0;
+    case WM_QUERYENDSESSION:
+        return TRUE;
+    case WM_ENDSESSION:
+        if (wParam) {
+            m_endingSession = true;
+            close();
+        }
+        return 0;
+    default:
+        break;
+    }
+    return Window::handleMessage(message, wParam, lParam);
+}
+
+} // namespace kelvane::win32

@@ -1,0 +1,134 @@
+#include "Program.h"
+
+#include "AboutPage.h"
+#include "AlertWindow.h"
+#include "AlertsPage.h"
+#include "Backend.h"
+#include "ClockPort.h"
+#include "GeneralSettingsPage.h"
+#include "MainTimerPage.h"
+#include "MainWindow.h"
+#include "OnlineDetector.h"
+#include "SettingsFile.h"
+#include "ShutDownSettingsPage.h"
+#include "SystemTimePage.h"
+
+namespace kelvane::win32 {
+
+namespace {
+
+std::string directoryOf(const std::string& path) {
+    const auto slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+} // namespace
+
+Desktop::Desktop()
+    : application(L"", pictures.programIcon(), pictures.smallProgramIcon()) {}
+
+Program::Program(Backend& backend, Desktop& desktop, std::string executablePath)
+    : m_backend(backend)
+    , m_desktop(desktop)
+    , m_executablePath(std::move(executablePath))
+    , m_messages([this] { return m_mainWindow ? m_mainWindow->hwnd() : nullptr; })
+    , m_fileDialog([this] { return m_mainWindow ? m_mainWindow->hwnd() : nullptr; })
+    , m_power(backend.power(), m_messages)
+    , m_scheduler(m_power, backend.sound(), m_alerts, backend.timers())
+    , m_warnings(backend.sound(), backend.speech(), m_messages, m_fileDialog, m_alerts, m_scheduler)
+    , m_skins(desktop.look, [this] {
+        if (m_mainWindow)
+            m_mainWindow->lookChanged();
+        if (m_alertWindow)
+            m_alertWindow->lookChanged();
+    }) {
+    m_scheduler.setWarnings(&m_warnings);
+    // A sentence spoken by the voice preview holds the countdown as the tick's own does.
+    m_scheduler.setTickHold([this] { return m_warnings.speaking(); });
+}
+
+Program::~Program() {
+    m_warnings.setAlertWindow(nullptr);
+    m_alertWindow.reset();
+    m_generalPage.reset();
+    m_settings.reset();
+    m_about.reset();
+    m_systemTime.reset();
+    m_alertsPage.reset();
+    m_mainWindow.reset();
+    m_detector.reset();
+}
+
+void Program::setApplicationTitle(const std::string& title) {
+    m_scheduler.setApplicationTitle(title);
+    // Before the main window exists the scheduler has no view to tell.
+    m_desktop.application.setTitle(title);
+}
+
+void Program::createMainWindow() {
+    m_detector = std::make_unique<OnlineDetector>(m_backend.hosts(), m_backend.remoteAccess(),
+                                                  m_backend.timers(), m_lookups);
+    m_mainWindow = std::make_unique<MainWindow>(
+        MainWindow::Parts{m_scheduler, m_general, m_messages, m_backend.tickCount(), m_desktop.look,
+                          m_desktop.pictures, m_desktop.application});
+    MainWindow& window = *m_mainWindow;
+
+    m_alertsPage = std::make_unique<AlertsPage>(window.page(L"alerts"), m_alerts, m_warnings);
+    // The synchroniser's creation sets its countdown to 30.
+    m_systemTime = std::make_unique<SystemTimePage>(window.page(L"systime"), m_backend.clock(),
+                                                    *m_detector, m_messages, m_backend.timers());
+    m_about = std::make_unique<AboutPage>(window.page(L"about"), m_desktop.pictures);
+    window.addCommandTarget([this](int id) { return m_about->command(id); });
+    window.setPageEnteredHandler([this, &window](Panel& page) {
+        if (&page == &window.page(L"systime"))
+            m_systemTime->syncPageEntered();
+        else if (&page == &window.page(L"ShutSettings"))
+            m_scheduler.shutDownSettingsShown();
+    });
+
+    m_settings = std::make_unique<SettingsFile>(
+        SettingsFile::Parts{m_backend.files(), m_messages, m_backend.autostart(), m_scheduler,
+                            m_alerts, m_general, window, m_skins, window.effectLabels()},
+        directoryOf(m_executablePath), m_executablePath);
+    m_generalPage =
+        std::make_unique<GeneralSettingsPage>(window.page(L"general"), m_general, *m_settings);
+
+    m_alertsPage->setSaveHandler([this] { m_settings->saveAlertSettings(); });
+    window.shutDownSettingsPage().setSaveActionHandler([this] { m_settings->saveDefaultAction(); });
+    window.shutDownSettingsPage().setSaveTimeHandler([this] { m_settings->saveDefaultTime(); });
+    window.setCloseHandler([this] { runCloseSteps(); });
+    runCreationSteps();
+}
+
+void Program::runCreationSteps() {
+    m_mainWindow->showTrayIcon();
+    m_scheduler.resetFromMinuteAtCreation();
+    m_settings->loadAtStartup();
+    m_scheduler.alignActionWithCheckedRadio();
+}
+
+void Program::runCloseSteps() {
+    m_settings->syncAutostartAtClose();
+}
+
+void Program::createAlertWindow() {
+    m_alertWindow =
+        std::make_unique<AlertWindow>(m_warnings, m_desktop.application.hwnd(),
+                                      m_mainWindow->hwnd(), m_desktop.look, m_desktop.pictures);
+    m_warnings.setAlertWindow(m_alertWindow.get());
+    m_mainWindow->shell().setOtherWindowShowing([this] { return m_alertWindow->isShowing(); });
+    m_alertWindow->setVisibilityHook(
+        [this](bool shown) { m_mainWindow->shell().otherWindowShown(shown); });
+}
+
+void Program::carryOut(const ProgramCommand& command) {
+    if (!m_mainWindow || m_mainWindow->isClosing())
+        return;
+    if (command.kind == ProgramCommand::Kind::Show) {
+        m_mainWindow->restoreWindow();
+        return;
+    }
+    applyProgramCommand(m_scheduler, command, m_backend.clock().localNow());
+}
+
+} // namespace kelvane::win32

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "AlertSettings.h"
+#include "ApplicationWindow.h"
+#include "CountdownCommand.h"
+#include "GeneralSettings.h"
+#include "Look.h"
+#include "Pictures.h"
+#include "PowerActions.h"
+#include "Scheduler.h"
+#include "SkinApplier.h"
+#include "Warnings.h"
+#include "Win32FileDialog.h"
+#include "Win32MessageBoxes.h"
+#include "Win32ThreadRunner.h"
+
+#include <memory>
+#include <string>
+
+namespace kelvane {
+class Backend;
+class OnlineDetector;
+class SettingsFile;
+} // namespace kelvane
+
+namespace kelvane::win32 {
+
+class AboutPage;
+class AlertWindow;
+class AlertsPage;
+class GeneralSettingsPage;
+class MainWindow;
+class SystemTimePage;
+
+// What every window of the program shares and what exists before the splash: the look, the
+// pictures and the application window that owns the others.
+struct Desktop {
+    Desktop();
+
+    Look look;
+    Pictures pictures;
+    ApplicationWindow application;
+};
+
+// The program's objects, wired once: the main window with everything it owns, and the alert
+// window. The start-up sequence (WinMain) creates them in its order.
+class Program final {
+public:
+    Program(Backend& backend, Desktop& desktop, std::string executablePath);
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // The text of the program's taskbar button.
+    void setApplicationTitle(const std::string& title);
+
+    // Creates the main window and runs its creation steps.
+    void createMainWindow();
+    // Creates the alert window, hidden; it centres on the main window.
+    void createAlertWindow();
+
+    // A command of this start or of a later one handed over: a plain start brings the window
+    // forward.
+    void carryOut(const ProgramCommand& command);
+
+    MainWindow& mainWindow() { return *m_mainWindow; }
+    AlertWindow& alertWindow() { return *m_alertWindow; }
+    Scheduler& scheduler() { return m_scheduler; }
+    SettingsFile& settings() { return *m_settings; }
+    SystemTimePage& systemTimePage() { return *m_systemTime; }
+
+private:
+    void runCreationSteps();
+    void runCloseSteps();
+
+    Backend& m_backend;
+    Desktop& m_desktop;
+    std::string m_executablePath;
+    Win32MessageBoxes m_messages;
+    Win32FileDialog m_fileDialog;
+    PowerActions m_power;
+    AlertSettings m_alerts;
+    GeneralSettings m_general;
+    Scheduler m_scheduler;
+    Warnings m_warnings;
+    SkinApplier m_skins;
+    // The detector's lookups run here; declared before the detector, so the runner outlives
+    // it and waits for a lookup still running.
+    Win32ThreadRunner m_lookups;
+    std::unique_ptr<OnlineDetector> m_detector;
+    std::unique_ptr<MainWindow> m_mainWindow;
+    std::unique_ptr<AlertsPage> m_alertsPage;
+    std::unique_ptr<SystemTimePage> m_systemTime;
+    std::unique_ptr<AboutPage> m_about;
+    std::unique_ptr<SettingsFile> m_settings;
+    std::unique_ptr<GeneralSettingsPage> m_generalPage;
+    std::unique_ptr<AlertWindow> m_alertWindow;
+};
+
+} // namespace kelvane::win32
