@@ -10,8 +10,13 @@
 #include "MainWindow.h"
 #include "OnlineDetector.h"
 #include "SettingsFile.h"
+#include "SettingsLocation.h"
 #include "ShutDownSettingsPage.h"
 #include "SystemTimePage.h"
+#include "TimeSync.h"
+#include "Win32Wide.h"
+
+#include <cstdlib>
 
 namespace kelvane::win32 {
 
@@ -34,7 +39,7 @@ Program::Program(Backend& backend, Desktop& desktop, std::string executablePath)
     , m_messages([this] { return m_mainWindow ? m_mainWindow->hwnd() : nullptr; })
     , m_fileDialog([this] { return m_mainWindow ? m_mainWindow->hwnd() : nullptr; })
     , m_power(backend.power(), m_messages)
-    , m_scheduler(m_power, backend.sound(), m_alerts, backend.timers())
+    , m_scheduler(m_power, backend.sound(), backend.keepAwake(), m_alerts, backend.timers())
     , m_warnings(backend.sound(), backend.speech(), m_messages, m_fileDialog, m_alerts, m_scheduler)
     , m_skins(desktop.look, [this] {
         if (m_mainWindow)
@@ -89,7 +94,7 @@ void Program::createMainWindow() {
     m_settings = std::make_unique<SettingsFile>(
         SettingsFile::Parts{m_backend.files(), m_messages, m_backend.autostart(), m_scheduler,
                             m_alerts, m_general, window, m_skins, window.effectLabels()},
-        directoryOf(m_executablePath), m_executablePath);
+        settingsFolder(), m_executablePath);
     m_generalPage =
         std::make_unique<GeneralSettingsPage>(window.page(L"general"), m_general, *m_settings);
 
@@ -100,6 +105,18 @@ void Program::createMainWindow() {
     runCreationSteps();
 }
 
+std::string Program::settingsFolder() {
+    SettingsPlaces places;
+    places.executableFolder = directoryOf(m_executablePath);
+    if (!places.executableFolder.empty())
+        places.executableFolder.pop_back();
+    // Beside the program when it may write there (a copy in the user's own folders, where the
+    // installer puts it), else in the user's roaming application data.
+    if (const wchar_t* appData = _wgetenv(L"APPDATA"))
+        places.userFolder = toUtf8(appData);
+    return chooseSettingsFolder(m_backend.folders(), places);
+}
+
 void Program::runCreationSteps() {
     m_mainWindow->showTrayIcon();
     m_scheduler.resetFromMinuteAtCreation();
@@ -108,6 +125,11 @@ void Program::runCreationSteps() {
 }
 
 void Program::runCloseSteps() {
+    // Before the close animation: no tick may perform the action, open the alert window,
+    // start a sound, send a request or set the clock any more.
+    m_scheduler.stopForExit();
+    m_systemTime->sync().stopForExit();
+    m_detector->setEnabled(false);
     m_settings->syncAutostartAtClose();
 }
 

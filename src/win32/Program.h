@@ -70,6 +70,7 @@ public:
     SystemTimePage& systemTimePage() { return *m_systemTime; }
 
 private:
+    std::string settingsFolder();
     void runCreationSteps();
     void runCloseSteps();
 

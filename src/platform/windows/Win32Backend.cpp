@@ -2,7 +2,9 @@
 #include "Win32AutostartPort.h"
 #include "Win32ClockPort.h"
 #include "Win32FileSystem.h"
+#include "Win32Folders.h"
 #include "Win32HostLookupPort.h"
+#include "Win32KeepAwake.h"
 #include "Win32PowerPort.h"
 #include "Win32RemoteAccessPort.h"
 #include "Win32SoundPort.h"
@@ -19,10 +21,12 @@ namespace {
 class Win32Backend final : public Backend {
 public:
     PowerPort& power() override { return m_power; }
+    KeepAwakePort& keepAwake() override { return m_keepAwake; }
     SoundPort& sound() override { return m_sound; }
     SpeechPort& speech() override { return m_speech; }
     AutostartPort& autostart() override { return m_autostart; }
     FileSystemPort& files() override { return m_files; }
+    FolderPort& folders() override { return m_folders; }
     ClockPort& clock() override { return m_clock; }
     TickCountPort& tickCount() override { return m_tickCount; }
     TimerPort& timers() override { return m_timers; }
@@ -31,10 +35,12 @@ public:
 
 private:
     Win32PowerPort m_power;
+    Win32KeepAwake m_keepAwake;
     Win32SoundPort m_sound;
     Win32SpeechPort m_speech;
     Win32AutostartPort m_autostart;
     Win32FileSystem m_files;
+    Win32Folders m_folders;
     Win32ClockPort m_clock;
     Win32TickCountPort m_tickCount;
     Win32TimerPort m_timers;

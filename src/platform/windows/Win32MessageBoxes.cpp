@@ -31,6 +31,10 @@ void Win32MessageBoxes::skinnedMessage(const std::string& text, MessageType type
     show(text, type);
 }
 
+void Win32MessageBoxes::postSkinnedMessage(const std::string& text, MessageType type) {
+    m_later.post([this, text, type] { show(text, type); });
+}
+
 void Win32MessageBoxes::show(const std::string& text, MessageType type) {
     HWND owner = m_owner ? m_owner() : nullptr;
     const UINT flags = MB_OK | iconFlag(type) | (owner ? MB_APPLMODAL : MB_TASKMODAL);

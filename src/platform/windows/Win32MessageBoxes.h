@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MessageBoxPort.h"
+#include "Win32UiQueue.h"
 
 #include <functional>
 
@@ -19,6 +20,8 @@ public:
 
     void plainMessage(const std::string& text, MessageType type) override;
     void skinnedMessage(const std::string& text, MessageType type) override;
+    // The box is opened from the thread's message loop, after this call has returned.
+    void postSkinnedMessage(const std::string& text, MessageType type) override;
 
     // MB_ICONWARNING, MB_ICONERROR, MB_ICONINFORMATION or MB_ICONQUESTION.
     static unsigned iconFlag(MessageType type);
@@ -27,6 +30,7 @@ private:
     void show(const std::string& text, MessageType type);
 
     std::function<HWND__*()> m_owner;
+    Win32UiQueue m_later;
 };
 
 } // namespace kelvane
