@@ -25,16 +25,16 @@ def actions(*services):
     return [c for s in services for c in s.calls() if c["method"] in POWER_CALLS]
 
 
-def start_countdown(exe, seconds=20):
+def countdown(exe, seconds=20):
+    """The program, to be started: it starts counting down `seconds` to a shut down."""
     args, env = faults.short_countdown("--shutdown", seconds)
-    program = at.Kelvane(exe, settings=faults.settings(minute=5), env=env, args=args)
-    return program.start()
+    return at.Kelvane(exe, settings=faults.settings(minute=5), env=env, args=args)
 
 
 def services_gone_at_the_action(exe):
     logind = at.FakeService("fake_logind.py").__enter__()
     gnome = at.FakeService("fake_session_manager.py", "--desktop", "gnome").__enter__()
-    program = start_countdown(exe)
+    program = countdown(exe).start()
     try:
         window = program.window()
         at.find(window, "label", "00 : 00 : 01", timeout=40)
@@ -77,7 +77,7 @@ def logind_answers_late(exe):
     with at.FakeService("fake_logind.py", "--delay", str(delay), "--refuse",
                         "PowerOff=org.freedesktop.login1.BlockedByInhibitorLock",
                         "--refuse-message", "Operation inhibited by \"backup\"") as logind, \
-            start_countdown(exe) as program:
+            countdown(exe) as program:
         window = program.window()
         power_offs = at.wait_until(lambda: logind.calls("PowerOff"), 40, "PowerOff")
         slowest = wait_for_a_late_answer(program, window, delay, power_offs[0]["time"])
@@ -94,7 +94,7 @@ def session_manager_answers_late(exe):
     with at.FakeService("fake_logind.py") as logind, \
             at.FakeService("fake_session_manager.py", "--desktop", "gnome",
                            "--delay", str(delay)) as gnome, \
-            start_countdown(exe) as program:
+            countdown(exe) as program:
         window = program.window()
         shutdowns = at.wait_until(lambda: gnome.calls("Shutdown"), 40, "GNOME's Shutdown()")
         slowest = wait_for_a_late_answer(program, window, delay, shutdowns[0]["time"])
