@@ -45,10 +45,12 @@ def wait_until(predicate, timeout, what, interval=0.05):
 
 
 class Kelvane:
-    """One run of the program from a directory of its own (settings.ini lives beside it)."""
+    """One run of the program from a directory of its own (settings.ini lives beside it), or
+    from `folder` when given."""
 
-    def __init__(self, exe, settings=None, env=None):
-        self.dir = tempfile.mkdtemp(prefix="kelvane-e2e-")
+    def __init__(self, exe, settings=None, env=None, args=(), folder=None):
+        self.dir = folder or tempfile.mkdtemp(prefix="kelvane-e2e-")
+        self.args = list(args)
         self.exe = os.path.join(self.dir, "kelvane")
         shutil.copy2(exe, self.exe)
         if settings is not None:
@@ -62,7 +64,7 @@ class Kelvane:
     def start(self):
         self.log = open(os.path.join(self.dir, "kelvane.log"), "w")
         self.started_at = time.monotonic()
-        self.process = subprocess.Popen([self.exe], cwd=self.dir, env=self.env,
+        self.process = subprocess.Popen([self.exe] + self.args, cwd=self.dir, env=self.env,
                                         stdout=self.log, stderr=subprocess.STDOUT)
         return self
 

@@ -1,12 +1,17 @@
 #include "SpeechdSession.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <map>
+#include <netdb.h>
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
 #include <speech-dispatcher/libspeechd.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace kelvane {
@@ -33,6 +38,53 @@ void onSpeechdEvent(std::size_t /*msgId*/, std::size_t clientId, SPDNotification
     }
     if (session)
         session->onEvent(type == SPD_EVENT_END);
+}
+
+// Why nothing accepts a connection at `address`; empty when something does, or when it is not
+// a socket to try. libspeechd is asked only where something listens: spd_open2 without
+// autospawn loses its "Autospawn disabled" report on every connection that fails (libspeechd
+// 0.11.4 frees it on success only), so each spoken warning without a daemon leaked it.
+std::string whyNothingListens(const SPDConnectionAddress& address) {
+    if (address.method == SPD_METHOD_UNIX_SOCKET && address.unix_socket_name != nullptr) {
+        sockaddr_un unixAddress{};
+        unixAddress.sun_family = AF_UNIX;
+        if (std::strlen(address.unix_socket_name) >= sizeof unixAddress.sun_path)
+            return "the socket's name is too long";
+        std::strcpy(unixAddress.sun_path, address.unix_socket_name);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0)
+            return std::strerror(errno);
+        const int connected =
+            ::connect(fd, reinterpret_cast<const sockaddr*>(&unixAddress), sizeof unixAddress);
+        const int failure = errno;
+        ::close(fd);
+        return connected == 0 ? std::string() : std::strerror(failure);
+    }
+    if (address.method == SPD_METHOD_INET_SOCKET && address.inet_socket_host != nullptr) {
+        addrinfo hints{};
+        hints.ai_family = AF_INET; // as libspeechd, which speaks IPv4 only
+        hints.ai_socktype = SOCK_STREAM;
+        addrinfo* found = nullptr;
+        const std::string port = std::to_string(address.inet_socket_port);
+        if (const int failed =
+                ::getaddrinfo(address.inet_socket_host, port.c_str(), &hints, &found))
+            return ::gai_strerror(failed);
+        int failure = ECONNREFUSED;
+        bool connected = false;
+        for (const addrinfo* a = found; a != nullptr && !connected; a = a->ai_next) {
+            const int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
+            if (fd < 0) {
+                failure = errno;
+                continue;
+            }
+            connected = ::connect(fd, a->ai_addr, a->ai_addrlen) == 0;
+            failure = errno;
+            ::close(fd);
+        }
+        ::freeaddrinfo(found);
+        return connected ? std::string() : std::strerror(failure);
+    }
+    return {};
 }
 
 } // namespace
@@ -163,18 +215,29 @@ void SpeechdSession::run(std::shared_ptr<SpeechdSession> self) {
 void SpeechdSession::connect() {
     Connection& c = *m_connection;
     char* error = nullptr;
-    // nullptr address: SPEECHD_ADDRESS, else the user's default socket.
-    c.spd = spd_open2("kelvane", "warning", nullptr, SPD_MODE_THREADED, nullptr,
-                      m_autospawn ? 1 : 0, &error);
+    // SPEECHD_ADDRESS, else the user's default socket.
+    SPDConnectionAddress* address = spd_get_default_address(&error);
+    std::string reason;
+    if (address == nullptr)
+        reason = error != nullptr ? error : "no address";
+    else if (!m_autospawn)
+        reason = whyNothingListens(*address);
+    std::free(error);
+    error = nullptr;
+    if (reason.empty()) {
+        c.spd = spd_open2("kelvane", "warning", nullptr, SPD_MODE_THREADED, address,
+                          m_autospawn ? 1 : 0, &error);
+        if (c.spd == nullptr)
+            reason = error != nullptr && *error != '\0' ? error : "no connection";
+        std::free(error);
+    }
+    SPDConnectionAddress__free(address);
     std::string why;
     if (c.spd == nullptr) {
-        const char* address = std::getenv("SPEECHD_ADDRESS");
+        const char* named = std::getenv("SPEECHD_ADDRESS");
         why = std::string("speech-dispatcher does not answer at ") +
-              (address && *address ? address : "its usual socket");
-        if (error != nullptr && *error != '\0')
-            why += std::string(" (") + error + ")";
+              (named && *named ? named : "its usual socket") + " (" + reason + ")";
     }
-    std::free(error);
     if (why.empty()) {
         c.watchFd = fcntl(c.spd->socket, F_DUPFD_CLOEXEC, 0);
         c.spd->callback_end = onSpeechdEvent;

@@ -3,6 +3,7 @@
 #include "WinsockErrors.h"
 
 #include <QUdpSocket>
+#include <memory>
 
 namespace kelvane {
 
@@ -72,10 +73,6 @@ void SntpSocket::setAddress(const std::string& addr) {
 void SntpSocket::close() {
     ++m_generation;
     m_errorQueued = false;
-    if (m_lookupId != -1) {
-        QHostInfo::abortHostLookup(m_lookupId);
-        m_lookupId = -1;
-    }
     if (m_socket != nullptr) {
         m_socket->disconnect(this);
         m_socket->close();
@@ -110,15 +107,15 @@ void SntpSocket::connectToServer() {
         fail(winsock::kDestAddressRequired);
         return;
     }
-    m_lookupId = QHostInfo::lookupHost(
-        QString::fromStdString(m_address), this,
-        [this, generation](const QHostInfo& info) { lookedUp(generation, info); });
+    const QString name = QString::fromStdString(m_address);
+    auto info = std::make_shared<QHostInfo>();
+    m_lookups.run([name, info] { *info = QHostInfo::fromName(name); },
+                  [this, generation, info] { lookedUp(generation, *info); });
 }
 
 void SntpSocket::lookedUp(unsigned generation, const QHostInfo& info) {
     if (generation != m_generation || !m_open)
         return;
-    m_lookupId = -1;
     if (info.error() != QHostInfo::NoError) {
         fail(lookupErrorCode(info.error()));
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DatagramSocket.h"
+#include "ThreadRunner.h"
 
 #include <QAbstractSocket>
 #include <QHostAddress>
@@ -12,9 +13,13 @@ class QUdpSocket;
 namespace kelvane {
 
 // The synchroniser's socket over Qt Network: UDP only, local address 0.0.0.0 and port 0.
-// connectToServer looks the name up with QHostInfo, off the user-interface thread, and tells
-// the connected or the error handler later, on the user-interface thread, once the lookup has
-// answered and the socket is open and connected to the first IPv4 address found.
+// connectToServer looks the name up (QHostInfo::fromName) on a lookup thread of its own, and
+// tells the connected or the error handler later, on the user-interface thread, once the
+// lookup has answered and the socket is open and connected to the first IPv4 address found.
+// A lookup that close() overtakes runs to its end and is dropped. (QHostInfo::lookupHost with
+// a functor is avoided: Qt 6.4 never frees the functor of a lookup that is aborted, or whose
+// context object is destroyed before the answer.) Destroying the socket waits for lookups
+// still running.
 //
 // Error numbers are Winsock's (winsockCode, lookupErrorCode): 11001 name not found, 11002
 // temporary lookup failure (e.g. no DNS server reachable), 11004 name without an IPv4
@@ -62,12 +67,15 @@ private:
     // Counts connectToServer and close calls, so a late lookup or a queued error of an earlier
     // connection is recognised and dropped.
     unsigned m_generation = 0;
-    int m_lookupId = -1;
     bool m_errorQueued = false;
     QUdpSocket* m_socket = nullptr;
     QHostAddress m_server;
     std::uint16_t m_serverPort = 0;
     int m_lastError = 0;
+    // Lookups overtaken by close() may still run while the next one starts.
+    static constexpr int kLookupThreads = 4;
+    // Last, so that it goes first: no answer arrives once the members above are gone.
+    ThreadRunner m_lookups{kLookupThreads};
 };
 
 } // namespace kelvane

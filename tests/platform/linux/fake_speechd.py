@@ -4,7 +4,9 @@
   fake_speechd.py SOCKET LOG [--mode MODE] [--speak-ms N]
 
 Prints "ready" once it listens. Logs one JSON object a line to LOG: {"conn": n, "event":
-"open"|"closed"}, {"conn": n, "command": "..."} and {"conn": n, "text": "..."}.
+"open"|"closed"}, {"conn": n, "command": "..."} and {"conn": n, "text": "..."}. Connections
+are numbered from 1 as their first bytes arrive; one that closes without a word (a client
+finding out whether anybody listens) is neither numbered nor logged.
 
 Modes: normal (the end of a sentence comes after --speak-ms), hang-connect (answers
 nothing), refuse-language, never-ends (no end event), hang-in-speak (no answer to the end
@@ -28,7 +30,21 @@ def log(path, record):
         f.write(json.dumps(record) + "\n")
 
 
-def serve(conn, number, args):
+count = 0
+
+
+def serve(conn, args):
+    global count
+    try:
+        data = conn.recv(4096)
+    except OSError:
+        data = b""
+    if not data:
+        conn.close()
+        return
+    with lock:
+        count += 1
+        number = count
     log(args.log, {"conn": number, "event": "open"})
     client_id = 100 + number
     message_id = 1000 + number
@@ -41,12 +57,15 @@ def serve(conn, number, args):
 
     try:
         while True:
-            data = conn.recv(4096)
+            if data is None:
+                data = conn.recv(4096)
             if not data:
                 break
             if args.mode == "hang-connect":
+                data = None
                 continue
             buffer += data
+            data = None
             while True:
                 if receiving:
                     end = buffer.find(b"\r\n.\r\n")
@@ -120,11 +139,9 @@ def main():
     server.bind(args.socket)
     server.listen(8)
     print("ready", flush=True)
-    number = 0
     while True:
         conn, _ = server.accept()
-        number += 1
-        threading.Thread(target=serve, args=(conn, number, args), daemon=True).start()
+        threading.Thread(target=serve, args=(conn, args), daemon=True).start()
 
 
 if __name__ == "__main__":

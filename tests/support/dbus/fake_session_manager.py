@@ -22,6 +22,8 @@ Options:
                          does when a program of the session objects, or outside its Running
                          phase)
   --refuse-message TEXT  the message of that error
+  --delay SECONDS        wait this long before answering (or refusing), as a session manager
+                         does while the session's programs are asked whether they may end
 """
 import argparse
 import json
@@ -32,6 +34,7 @@ import dbus
 import dbus.service
 import fakebus
 from fakebus import plain
+from gi.repository import GLib
 
 
 class Recorder(dbus.service.Object):
@@ -42,13 +45,23 @@ class Recorder(dbus.service.Object):
         self.options = options
         self.records = open(options.record, "a", buffering=1, encoding="utf-8")
 
-    def end(self, method, args):
+    def end(self, method, args, reply, error):
         line = {"time": time.time(), "service": self.SERVICE, "object": self.PATH,
                 "interface": self.INTERFACE, "method": method, "args": [plain(a) for a in args]}
         self.records.write(json.dumps(line) + "\n")
         self.records.flush()
-        if self.options.refuse:
-            raise dbus.DBusException(self.options.refuse_message, name=self.options.refuse)
+
+        def answer():
+            if self.options.refuse:
+                error(dbus.DBusException(self.options.refuse_message, name=self.options.refuse))
+            else:
+                reply()
+            return False
+
+        if self.options.delay > 0:
+            GLib.timeout_add(int(self.options.delay * 1000), answer)
+        else:
+            answer()
 
 
 class Gnome(Recorder):
@@ -56,17 +69,20 @@ class Gnome(Recorder):
     PATH = "/org/gnome/SessionManager"
     INTERFACE = "org.gnome.SessionManager"
 
-    @dbus.service.method(INTERFACE, in_signature="u", out_signature="")
-    def Logout(self, mode):
-        self.end("Logout", [mode])
+    @dbus.service.method(INTERFACE, in_signature="u", out_signature="",
+                         async_callbacks=("reply", "error"))
+    def Logout(self, mode, reply, error):
+        self.end("Logout", [mode], reply, error)
 
-    @dbus.service.method(INTERFACE, in_signature="", out_signature="")
-    def Shutdown(self):
-        self.end("Shutdown", [])
+    @dbus.service.method(INTERFACE, in_signature="", out_signature="",
+                         async_callbacks=("reply", "error"))
+    def Shutdown(self, reply, error):
+        self.end("Shutdown", [], reply, error)
 
-    @dbus.service.method(INTERFACE, in_signature="", out_signature="")
-    def Reboot(self):
-        self.end("Reboot", [])
+    @dbus.service.method(INTERFACE, in_signature="", out_signature="",
+                         async_callbacks=("reply", "error"))
+    def Reboot(self, reply, error):
+        self.end("Reboot", [], reply, error)
 
 
 class Kde(Recorder):
@@ -74,17 +90,20 @@ class Kde(Recorder):
     PATH = "/Shutdown"
     INTERFACE = "org.kde.Shutdown"
 
-    @dbus.service.method(INTERFACE, in_signature="", out_signature="")
-    def logout(self):
-        self.end("logout", [])
+    @dbus.service.method(INTERFACE, in_signature="", out_signature="",
+                         async_callbacks=("reply", "error"))
+    def logout(self, reply, error):
+        self.end("logout", [], reply, error)
 
-    @dbus.service.method(INTERFACE, in_signature="", out_signature="")
-    def logoutAndShutdown(self):
-        self.end("logoutAndShutdown", [])
+    @dbus.service.method(INTERFACE, in_signature="", out_signature="",
+                         async_callbacks=("reply", "error"))
+    def logoutAndShutdown(self, reply, error):
+        self.end("logoutAndShutdown", [], reply, error)
 
-    @dbus.service.method(INTERFACE, in_signature="", out_signature="")
-    def logoutAndReboot(self):
-        self.end("logoutAndReboot", [])
+    @dbus.service.method(INTERFACE, in_signature="", out_signature="",
+                         async_callbacks=("reply", "error"))
+    def logoutAndReboot(self, reply, error):
+        self.end("logoutAndReboot", [], reply, error)
 
 
 class Xfce(Recorder):
@@ -92,17 +111,20 @@ class Xfce(Recorder):
     PATH = "/org/xfce/SessionManager"
     INTERFACE = "org.xfce.Session.Manager"
 
-    @dbus.service.method(INTERFACE, in_signature="bb", out_signature="")
-    def Logout(self, show_dialog, allow_save):
-        self.end("Logout", [show_dialog, allow_save])
+    @dbus.service.method(INTERFACE, in_signature="bb", out_signature="",
+                         async_callbacks=("reply", "error"))
+    def Logout(self, show_dialog, allow_save, reply, error):
+        self.end("Logout", [show_dialog, allow_save], reply, error)
 
-    @dbus.service.method(INTERFACE, in_signature="b", out_signature="")
-    def Shutdown(self, allow_save):
-        self.end("Shutdown", [allow_save])
+    @dbus.service.method(INTERFACE, in_signature="b", out_signature="",
+                         async_callbacks=("reply", "error"))
+    def Shutdown(self, allow_save, reply, error):
+        self.end("Shutdown", [allow_save], reply, error)
 
-    @dbus.service.method(INTERFACE, in_signature="b", out_signature="")
-    def Restart(self, allow_save):
-        self.end("Restart", [allow_save])
+    @dbus.service.method(INTERFACE, in_signature="b", out_signature="",
+                         async_callbacks=("reply", "error"))
+    def Restart(self, allow_save, reply, error):
+        self.end("Restart", [allow_save], reply, error)
 
 
 DESKTOPS = {"gnome": Gnome, "kde": Kde, "xfce": Xfce}
@@ -117,6 +139,7 @@ def main():
     parser.add_argument("--record", required=True)
     parser.add_argument("--refuse")
     parser.add_argument("--refuse-message", default="refused by the fake session manager")
+    parser.add_argument("--delay", type=float, default=0.0)
     options = parser.parse_args()
     bus = fakebus.connect("fake_session_manager", options.bus, "DBUS_SESSION_BUS_ADDRESS")
     # The object exists before the name, so a client that sees the name finds it.
