@@ -9,11 +9,15 @@
 #include "Kelvane.h"
 #include "KelvaneApplication.h"
 #include "MainWindow.h"
+#include "PackedSplashPicture.h"
 #include "Scheduler.h"
 #include "SplashWindow.h"
 
 #include <QCoreApplication>
+#include <QImage>
+#include <QPixmap>
 #include <cstdio>
+#include <future>
 #include <optional>
 
 namespace {
@@ -55,6 +59,21 @@ std::optional<int> handOver(InstancePort& instance, const InstanceCommand& comma
     return 0;
 }
 
+// The splash picture the build drew, unpacked on a thread of its own while the application
+// object starts; a null image where the build drew none (the splash then draws it).
+std::future<QImage> unpackSplashPicture() {
+#ifdef KELVANE_PACKED_SPLASH
+    return std::async(std::launch::async, [] {
+        return kelvane::SplashWindow::unpackPicture(kelvane::kPackedSplashPicture,
+                                                    kelvane::kPackedSplashPictureSize);
+    });
+#else
+    std::promise<QImage> none;
+    none.set_value(QImage());
+    return none.get_future();
+#endif
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -88,6 +107,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    std::future<QImage> splashPicture = unpackSplashPicture();
     kelvane::KelvaneApplication app(argc, argv);
     // Commands of later starts wait here until the windows exist.
     kelvane::CommandDesk desk;
@@ -112,10 +132,11 @@ int main(int argc, char** argv) {
         }
     }
 
-    const auto backend = kelvane::createBackend();
-
-    kelvane::SplashWindow splash;
+    kelvane::SplashWindow splash(QPixmap::fromImage(splashPicture.get()));
     splash.showAndPaint();
+    // What the splash need not wait for comes while it shows.
+    app.takeInstalledIcon();
+    const auto backend = kelvane::createBackend();
     splash.waitUntilHidden();
 
     kelvane::Kelvane program(*backend, QCoreApplication::applicationFilePath());

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QByteArray>
+#include <QImage>
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
+#include <cstddef>
 
 class QLabel;
 
@@ -12,13 +15,17 @@ namespace kelvane {
 // screen and on top, showing the title picture (401 x 337, from the top left; its overhang is
 // cut off). Its hide timer (2000 ms) starts when the window is made; its first tick hides the
 // splash and stops the timer.
+//
+// The program shows the picture as its build drew it (packPicture, unpackPicture): drawing it
+// takes the fonts, and they are not needed until the main window.
 class SplashWindow final : public QWidget {
     Q_OBJECT
 
 public:
     static constexpr int kShowMs = 2000;
 
-    explicit SplashWindow(QWidget* parent = nullptr);
+    // Shows `picture`, or picture() when it is null.
+    explicit SplashWindow(QPixmap picture = {}, QWidget* parent = nullptr);
 
     QLabel* pictureLabel() const { return m_picture; }
     QTimer& hideTimer() { return m_hideTimer; }
@@ -34,6 +41,12 @@ public:
 
     // The picture: a title picture of the program, drawn at run time.
     static QPixmap picture();
+
+    // The picture's pixels (RGB32, row by row, 401 x 337) deflated with zlib, as the build
+    // keeps them; and back. unpackPicture gives a null image for bytes that are not that.
+    // Neither needs the application object, so a thread may unpack while it starts.
+    static QByteArray packPicture(const QImage& picture);
+    static QImage unpackPicture(const unsigned char* packed, std::size_t size);
 
 signals:
     void splashHidden();
