@@ -136,7 +136,7 @@ class Programs:
     def _copy(self, exe, name):
         folder = os.path.join(self.dir, name)
         os.makedirs(folder)
-        shutil.copy2(exe, os.path.join(folder, "kelvane"))
+        at.copy_program(exe, folder)
         beside = os.path.dirname(os.path.abspath(exe))
         for skin in os.listdir(beside):
             if skin.endswith(".bskn"):

@@ -8,6 +8,7 @@
 #include "GeneralSettingsPage.h"
 #include "KelvaneApplication.h"
 #include "MainWindow.h"
+#include "ModuleLoader.h"
 #include "NextClockTime.h"
 #include "OnlineDetector.h"
 #include "PowerPort.h"
@@ -23,6 +24,24 @@
 #include <QtGlobal>
 
 namespace kelvane {
+
+namespace {
+
+// The network module's socket (kelvane-network); nullptr, with a warning on the log, when the
+// module cannot be loaded.
+std::unique_ptr<DatagramSocket> socketFromModule() {
+    using CreateSocket = DatagramSocket* (*)();
+    QString error;
+    const auto create = reinterpret_cast<CreateSocket>(
+        ModuleLoader::resolve(ModuleLoader::kTimeServerSocket, &error));
+    if (!create) {
+        qWarning("kelvane: no time server socket: %s", qPrintable(error));
+        return nullptr;
+    }
+    return std::unique_ptr<DatagramSocket>(create());
+}
+
+} // namespace
 
 // What the commands from outside need of the windows and the calendar.
 class Kelvane::WindowHooks final : public CommandHooks {
@@ -47,7 +66,8 @@ Kelvane::Kelvane(Backend& backend, QString executablePath)
     , m_scheduler(m_power, backend.sound(), backend.keepAwake(), m_alerts, backend.timers())
     , m_warnings(backend.sound(), backend.speech(), m_messages, m_fileDialog, m_alerts, m_scheduler)
     , m_windowHooks(std::make_unique<WindowHooks>(*this))
-    , m_commands(m_scheduler, m_warnings, *m_windowHooks) {
+    , m_commands(m_scheduler, m_warnings, *m_windowHooks)
+    , m_timeServerSocket(&socketFromModule) {
     m_scheduler.setWarnings(&m_warnings);
     m_messages.setSkin([this](QMessageBox& box) { m_skins.styleMessageBox(box); });
     // A sentence spoken by the voice preview holds the countdown as the tick's own does.
@@ -83,8 +103,8 @@ void Kelvane::createMainWindow() {
     auto* alerts = new AlertsPage(m_alerts, m_warnings);
     m_mainWindow->installPage(QStringLiteral("alerts"), alerts);
     // The synchroniser's creation sets its countdown to 30.
-    auto* systime = m_systemTime =
-        new SystemTimePage(m_backend.clock(), *m_detector, m_messages, m_backend.timers());
+    auto* systime = m_systemTime = new SystemTimePage(m_backend.clock(), *m_detector, m_messages,
+                                                      m_backend.timers(), m_timeServerSocket);
     m_mainWindow->installPage(QStringLiteral("systime"), systime);
     QWidget* systimeSheet = m_mainWindow->page(QStringLiteral("systime"));
     QObject::connect(m_mainWindow.get(), &MainWindow::pageEntered, systime,

@@ -2,6 +2,7 @@
 
 #include "AlertSettings.h"
 #include "CommandRunner.h"
+#include "DeferredSocket.h"
 #include "FontSettings.h"
 #include "GeneralSettings.h"
 #include "PowerActions.h"
@@ -81,6 +82,8 @@ private:
     // it and waits for a lookup still running.
     ThreadRunner m_lookups;
     std::unique_ptr<OnlineDetector> m_detector;
+    // The System time page's socket, made from the network module at its first connect.
+    DeferredSocket m_timeServerSocket;
     bool m_showingDetectorFailure = false;
     std::unique_ptr<MainWindow> m_mainWindow;
     SystemTimePage* m_systemTime = nullptr; // owned by the main window
