@@ -20,6 +20,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QLayout>
 #include <QMessageBox>
 #include <QtGlobal>
 
@@ -86,9 +87,13 @@ void Kelvane::setApplicationTitle(const QString& title) {
     m_scheduler.setApplicationTitle(title.toStdString());
 }
 
-void Kelvane::createMainWindow() {
+void Kelvane::prepareWindows() {
+    if (m_mainWindow)
+        return;
     m_detector = std::make_unique<OnlineDetector>(m_backend.hosts(), m_backend.remoteAccess(),
                                                   m_backend.timers(), m_lookups);
+    // It polls from the window's creation.
+    m_detector->setEnabled(false);
     // What a tick threw goes to the application's display. The detector goes on polling behind
     // the box; a failure every second would stack a box every second, so one at a time.
     m_detector->setExceptionDisplay([this](const std::string& message) {
@@ -147,6 +152,15 @@ void Kelvane::createMainWindow() {
     m_mainWindow->setEndHandler([this] {
         m_backend.power().afterPendingRequests(kEndWaitMs, [] { QCoreApplication::quit(); });
     });
+    // The style and the layout of every page, which the first show would work out.
+    m_mainWindow->ensurePolished();
+    if (QLayout* layout = m_mainWindow->layout())
+        layout->activate();
+}
+
+void Kelvane::createMainWindow() {
+    prepareWindows();
+    m_detector->setEnabled(true);
     runCreationSteps();
 }
 

@@ -43,7 +43,11 @@ public:
     // The text of the program's taskbar entry.
     void setApplicationTitle(const QString& title);
 
-    // Creates the main window and runs its creation steps.
+    // Builds the main window with its pages, without its creation steps: what need not wait
+    // for the splash's end (the start-up runs it while the splash shows). Nothing of it is
+    // seen or written; the detector does not poll yet.
+    void prepareWindows();
+    // Creates the main window (unless prepareWindows has) and runs its creation steps.
     void createMainWindow();
     // Creates the alert window, hidden; it centres on the main window.
     void createAlertWindow();

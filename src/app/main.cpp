@@ -18,6 +18,7 @@
 #include <QPixmap>
 #include <cstdio>
 #include <future>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -134,22 +135,34 @@ int main(int argc, char** argv) {
 
     kelvane::SplashWindow splash(QPixmap::fromImage(splashPicture.get()));
     splash.showAndPaint();
-    // What the splash need not wait for comes while it shows.
-    app.takeInstalledIcon();
-    const auto backend = kelvane::createBackend();
+    // What need not wait for the splash's end is done while it shows, once it is on the
+    // screen: the icon, the backend, the program's objects and the widgets of its main window.
+    // The window's creation steps wait for the end.
+    std::unique_ptr<kelvane::Backend> backend;
+    std::unique_ptr<kelvane::Kelvane> program;
+    const auto prepare = [&] {
+        if (program)
+            return;
+        app.takeInstalledIcon();
+        backend = kelvane::createBackend();
+        program =
+            std::make_unique<kelvane::Kelvane>(*backend, QCoreApplication::applicationFilePath());
+        program->prepareWindows();
+    };
+    splash.whenOnScreen(prepare);
     splash.waitUntilHidden();
+    prepare();
 
-    kelvane::Kelvane program(*backend, QCoreApplication::applicationFilePath());
-    program.setApplicationTitle(QString::fromLatin1(kelvane::kStoppedTitle));
-    program.createMainWindow();
-    program.createAlertWindow();
+    program->setApplicationTitle(QString::fromLatin1(kelvane::kStoppedTitle));
+    program->createMainWindow();
+    program->createAlertWindow();
 
-    program.mainWindow().show();
+    program->mainWindow().show();
     if (command.kind != InstanceCommand::Kind::Show) {
-        const kelvane::InstanceReply reply = program.commands().run(command);
+        const kelvane::InstanceReply reply = program->commands().run(command);
         if (!reply.error.empty())
             printError(reply.error);
     }
-    desk.open(program.commands());
+    desk.open(program->commands());
     return app.exec();
 }

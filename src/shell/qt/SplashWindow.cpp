@@ -11,6 +11,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QScreen>
+#include <QWindow>
 #include <zlib.h>
 
 namespace kelvane {
@@ -47,9 +48,47 @@ SplashWindow::SplashWindow(QPixmap picture, QWidget* parent)
 }
 
 void SplashWindow::hideSplash() {
+    m_onScreenWork = nullptr;
     hide();
     m_hideTimer.stop();
     emit splashHidden();
+}
+
+void SplashWindow::whenOnScreen(std::function<void()> work) {
+    m_onScreenWork = std::move(work);
+    m_onScreenWorkPosted = false;
+    if (QWindow* window = windowHandle()) {
+        if (window->isExposed()) {
+            postOnScreenWork();
+            return;
+        }
+        window->installEventFilter(this);
+    }
+    QTimer::singleShot(kOnScreenFallbackMs, this, [this] { postOnScreenWork(); });
+}
+
+bool SplashWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The window paints from its backing store while it handles the expose; the work comes
+    // right after that.
+    if (event->type() == QEvent::Expose && watched == windowHandle() &&
+        windowHandle()->isExposed()) {
+        watched->removeEventFilter(this);
+        postOnScreenWork();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void SplashWindow::postOnScreenWork() {
+    if (m_onScreenWorkPosted || !m_onScreenWork)
+        return;
+    m_onScreenWorkPosted = true;
+    QTimer::singleShot(0, this, [this] {
+        if (!m_onScreenWork)
+            return;
+        const std::function<void()> work = std::move(m_onScreenWork);
+        m_onScreenWork = nullptr;
+        work();
+    });
 }
 
 void SplashWindow::showAndPaint() {

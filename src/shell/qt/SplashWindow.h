@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstddef>
+#include <functional>
 
 class QLabel;
 
@@ -39,6 +40,13 @@ public:
     // local event loop that ends with the tick that stops it).
     void waitUntilHidden();
 
+    // Runs `work` once, from the wait's event loop, as soon as the splash is on the screen
+    // (its window exposed and painted), so that the work does not hold the picture back;
+    // after kOnScreenFallbackMs at the latest. Work not yet run when the splash hides is
+    // dropped.
+    void whenOnScreen(std::function<void()> work);
+    static constexpr int kOnScreenFallbackMs = 300;
+
     // The picture: a title picture of the program, drawn at run time.
     static QPixmap picture();
 
@@ -51,9 +59,16 @@ public:
 signals:
     void splashHidden();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void postOnScreenWork();
+
     QLabel* m_picture;
     QTimer m_hideTimer;
+    std::function<void()> m_onScreenWork;
+    bool m_onScreenWorkPosted = false;
 };
 
 } // namespace kelvane
