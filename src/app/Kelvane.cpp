@@ -160,6 +160,9 @@ void Kelvane::prepareWindows() {
 
 void Kelvane::createMainWindow() {
     prepareWindows();
+    // The tick first: its work takes longer than the start of a poll, so the poll, due a
+    // moment later, is run in the same wake-up.
+    m_scheduler.restartIdleTick();
     m_detector->setEnabled(true);
     runCreationSteps();
 }

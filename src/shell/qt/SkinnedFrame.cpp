@@ -142,6 +142,8 @@ bool SkinnedFrame::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     case QEvent::WindowTitleChange:
+        m_caption->captionTextChanged();
+        break;
     case QEvent::ActivationChange:
         m_caption->update();
         break;
