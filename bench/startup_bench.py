@@ -264,7 +264,16 @@ def idle(programs, runs, seconds, per_thread):
             time.sleep(seconds)
             elapsed = time.monotonic() - t0
             for name, program in started.items():
-                after = tasks(program.pid)
+                try:
+                    after = tasks(program.pid)
+                    mem = memory(program.pid)
+                except FileNotFoundError:
+                    # A round with a program gone says nothing of its idle costs; the others'
+                    # figures of the round stand.
+                    ended = [e for e in program.events if e[0] == "exit"]
+                    print("  note: %s ended during the sample (%s); its round is left out"
+                          % (name, ended[0][2] if ended else "no exit seen"))
+                    continue
                 cpu_ns = wakeups = 0
                 rows = []
                 for tid, (thread, ns, switches) in after.items():
@@ -275,7 +284,6 @@ def idle(programs, runs, seconds, per_thread):
                 gone = set(before[name]) - set(after)
                 if gone:
                     print("  note: %d thread(s) of %s ended during the sample" % (len(gone), name))
-                mem = memory(program.pid)
                 f = figures[name]
                 f["cpu"].append(100 * cpu_ns / 1e9 / elapsed)
                 f["wakeups"].append(wakeups / elapsed)
