@@ -9,6 +9,7 @@
 
 #include "QtSoundPort.h"
 #include "SinkRecorder.h"
+#include "SoundWorker.h"
 #include "SpeechdSpeechPort.h"
 
 #include <QAudioDevice>
@@ -156,7 +157,7 @@ int main(int argc, char** argv) {
     const std::string tone = writeTone(dir, 0.5);
 
     {
-        kelvane::QtSoundPort port;
+        kelvane::QtSoundPort port(&kelvane::SoundWorker::create);
         measure(
             "QtSoundPort, once (0x20001), 500 ms tone", dir, trials, 1.0, 0.005,
             [&] { port.playSound(tone, kelvane::snd::FILENAME | kelvane::snd::ASYNC); }, 0.5);

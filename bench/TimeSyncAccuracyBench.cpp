@@ -13,6 +13,7 @@
 #include "MessageBoxPort.h"
 #include "OnlineState.h"
 #include "QtTimerPort.h"
+#include "SntpSocket.h"
 #include "SystemTimePage.h"
 
 #include <QApplication>
@@ -92,7 +93,8 @@ int main(int argc, char** argv) {
     AlwaysOnline online;
     NoBoxes boxes;
     QtTimerPort timers;
-    SystemTimePage page(clock, online, boxes, timers);
+    SntpSocket socket;
+    SystemTimePage page(clock, online, boxes, timers, socket);
     page.resize(SystemTimePage::kWidth, SystemTimePage::kHeight);
     page.show();
     page.syncPageEntered();

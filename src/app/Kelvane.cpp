@@ -8,6 +8,7 @@
 #include "GeneralSettingsPage.h"
 #include "KelvaneApplication.h"
 #include "MainWindow.h"
+#include "ModuleLoader.h"
 #include "NextClockTime.h"
 #include "OnlineDetector.h"
 #include "PowerPort.h"
@@ -19,10 +20,29 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QLayout>
 #include <QMessageBox>
 #include <QtGlobal>
 
 namespace kelvane {
+
+namespace {
+
+// The network module's socket (kelvane-network); nullptr, with a warning on the log, when the
+// module cannot be loaded.
+std::unique_ptr<DatagramSocket> socketFromModule() {
+    using CreateSocket = DatagramSocket* (*)();
+    QString error;
+    const auto create = reinterpret_cast<CreateSocket>(
+        ModuleLoader::resolve(ModuleLoader::kTimeServerSocket, &error));
+    if (!create) {
+        qWarning("kelvane: no time server socket: %s", qPrintable(error));
+        return nullptr;
+    }
+    return std::unique_ptr<DatagramSocket>(create());
+}
+
+} // namespace
 
 // What the commands from outside need of the windows and the calendar.
 class Kelvane::WindowHooks final : public CommandHooks {
@@ -47,7 +67,8 @@ Kelvane::Kelvane(Backend& backend, QString executablePath)
     , m_scheduler(m_power, backend.sound(), backend.keepAwake(), m_alerts, backend.timers())
     , m_warnings(backend.sound(), backend.speech(), m_messages, m_fileDialog, m_alerts, m_scheduler)
     , m_windowHooks(std::make_unique<WindowHooks>(*this))
-    , m_commands(m_scheduler, m_warnings, *m_windowHooks) {
+    , m_commands(m_scheduler, m_warnings, *m_windowHooks)
+    , m_timeServerSocket(&socketFromModule) {
     m_scheduler.setWarnings(&m_warnings);
     m_messages.setSkin([this](QMessageBox& box) { m_skins.styleMessageBox(box); });
     // A sentence spoken by the voice preview holds the countdown as the tick's own does.
@@ -66,9 +87,13 @@ void Kelvane::setApplicationTitle(const QString& title) {
     m_scheduler.setApplicationTitle(title.toStdString());
 }
 
-void Kelvane::createMainWindow() {
+void Kelvane::prepareWindows() {
+    if (m_mainWindow)
+        return;
     m_detector = std::make_unique<OnlineDetector>(m_backend.hosts(), m_backend.remoteAccess(),
                                                   m_backend.timers(), m_lookups);
+    // It polls from the window's creation.
+    m_detector->setEnabled(false);
     // What a tick threw goes to the application's display. The detector goes on polling behind
     // the box; a failure every second would stack a box every second, so one at a time.
     m_detector->setExceptionDisplay([this](const std::string& message) {
@@ -83,8 +108,8 @@ void Kelvane::createMainWindow() {
     auto* alerts = new AlertsPage(m_alerts, m_warnings);
     m_mainWindow->installPage(QStringLiteral("alerts"), alerts);
     // The synchroniser's creation sets its countdown to 30.
-    auto* systime = m_systemTime =
-        new SystemTimePage(m_backend.clock(), *m_detector, m_messages, m_backend.timers());
+    auto* systime = m_systemTime = new SystemTimePage(m_backend.clock(), *m_detector, m_messages,
+                                                      m_backend.timers(), m_timeServerSocket);
     m_mainWindow->installPage(QStringLiteral("systime"), systime);
     QWidget* systimeSheet = m_mainWindow->page(QStringLiteral("systime"));
     QObject::connect(m_mainWindow.get(), &MainWindow::pageEntered, systime,
@@ -127,6 +152,18 @@ void Kelvane::createMainWindow() {
     m_mainWindow->setEndHandler([this] {
         m_backend.power().afterPendingRequests(kEndWaitMs, [] { QCoreApplication::quit(); });
     });
+    // The style and the layout of every page, which the first show would work out.
+    m_mainWindow->ensurePolished();
+    if (QLayout* layout = m_mainWindow->layout())
+        layout->activate();
+}
+
+void Kelvane::createMainWindow() {
+    prepareWindows();
+    // The tick first: its work takes longer than the start of a poll, so the poll, due a
+    // moment later, is run in the same wake-up.
+    m_scheduler.restartIdleTick();
+    m_detector->setEnabled(true);
     runCreationSteps();
 }
 

@@ -2,6 +2,7 @@
 
 #include "AlertSettings.h"
 #include "CommandRunner.h"
+#include "DeferredSocket.h"
 #include "FontSettings.h"
 #include "GeneralSettings.h"
 #include "PowerActions.h"
@@ -42,7 +43,11 @@ public:
     // The text of the program's taskbar entry.
     void setApplicationTitle(const QString& title);
 
-    // Creates the main window and runs its creation steps.
+    // Builds the main window with its pages, without its creation steps: what need not wait
+    // for the splash's end (the start-up runs it while the splash shows). Nothing of it is
+    // seen or written; the detector does not poll yet.
+    void prepareWindows();
+    // Creates the main window (unless prepareWindows has) and runs its creation steps.
     void createMainWindow();
     // Creates the alert window, hidden; it centres on the main window.
     void createAlertWindow();
@@ -81,6 +86,8 @@ private:
     // it and waits for a lookup still running.
     ThreadRunner m_lookups;
     std::unique_ptr<OnlineDetector> m_detector;
+    // The System time page's socket, made from the network module at its first connect.
+    DeferredSocket m_timeServerSocket;
     bool m_showingDetectorFailure = false;
     std::unique_ptr<MainWindow> m_mainWindow;
     SystemTimePage* m_systemTime = nullptr; // owned by the main window

@@ -10,11 +10,14 @@ KelvaneApplication::KelvaneApplication(int& argc, char** argv)
     : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("kelvane"));
     setApplicationVersion(QStringLiteral("0.8"));
-    // Ties the windows to the installed desktop entry (taskbars, Wayland compositors) and
-    // takes the installed icon; a copy that is not installed keeps the toolkit's.
+    // Ties the windows to the installed desktop entry (taskbars, Wayland compositors).
     setDesktopFileName(QString::fromLatin1(kApplicationId));
-    setWindowIcon(QIcon::fromTheme(QString::fromLatin1(kApplicationId)));
     setQuitOnLastWindowClosed(false);
+}
+
+void KelvaneApplication::takeInstalledIcon() {
+    // A copy that is not installed keeps the toolkit's.
+    setWindowIcon(QIcon::fromTheme(QString::fromLatin1(kApplicationId)));
 }
 
 bool KelvaneApplication::notify(QObject* receiver, QEvent* event) {

@@ -14,6 +14,10 @@ class KelvaneApplication final : public QApplication {
 
 public:
     KelvaneApplication(int& argc, char** argv);
+
+    // The installed icon for the windows made from now on. Looking it up in the icon theme
+    // takes a while, so the start-up asks once the splash (which shows no icon) is up.
+    void takeInstalledIcon();
     bool notify(QObject* receiver, QEvent* event) override;
 
     // The application's display of a failure: a modal box "ExceptionMessage" with the text as

@@ -9,11 +9,16 @@
 #include "Kelvane.h"
 #include "KelvaneApplication.h"
 #include "MainWindow.h"
+#include "PackedSplashPicture.h"
 #include "Scheduler.h"
 #include "SplashWindow.h"
 
 #include <QCoreApplication>
+#include <QImage>
+#include <QPixmap>
 #include <cstdio>
+#include <future>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -55,6 +60,21 @@ std::optional<int> handOver(InstancePort& instance, const InstanceCommand& comma
     return 0;
 }
 
+// The splash picture the build drew, unpacked on a thread of its own while the application
+// object starts; a null image where the build drew none (the splash then draws it).
+std::future<QImage> unpackSplashPicture() {
+#ifdef KELVANE_PACKED_SPLASH
+    return std::async(std::launch::async, [] {
+        return kelvane::SplashWindow::unpackPicture(kelvane::kPackedSplashPicture,
+                                                    kelvane::kPackedSplashPictureSize);
+    });
+#else
+    std::promise<QImage> none;
+    none.set_value(QImage());
+    return none.get_future();
+#endif
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -88,6 +108,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    std::future<QImage> splashPicture = unpackSplashPicture();
     kelvane::KelvaneApplication app(argc, argv);
     // Commands of later starts wait here until the windows exist.
     kelvane::CommandDesk desk;
@@ -112,23 +133,36 @@ int main(int argc, char** argv) {
         }
     }
 
-    const auto backend = kelvane::createBackend();
-
-    kelvane::SplashWindow splash;
+    kelvane::SplashWindow splash(QPixmap::fromImage(splashPicture.get()));
     splash.showAndPaint();
+    // What need not wait for the splash's end is done while it shows, once it is on the
+    // screen: the icon, the backend, the program's objects and the widgets of its main window.
+    // The window's creation steps wait for the end.
+    std::unique_ptr<kelvane::Backend> backend;
+    std::unique_ptr<kelvane::Kelvane> program;
+    const auto prepare = [&] {
+        if (program)
+            return;
+        app.takeInstalledIcon();
+        backend = kelvane::createBackend();
+        program =
+            std::make_unique<kelvane::Kelvane>(*backend, QCoreApplication::applicationFilePath());
+        program->prepareWindows();
+    };
+    splash.whenOnScreen(prepare);
     splash.waitUntilHidden();
+    prepare();
 
-    kelvane::Kelvane program(*backend, QCoreApplication::applicationFilePath());
-    program.setApplicationTitle(QString::fromLatin1(kelvane::kStoppedTitle));
-    program.createMainWindow();
-    program.createAlertWindow();
+    program->setApplicationTitle(QString::fromLatin1(kelvane::kStoppedTitle));
+    program->createMainWindow();
+    program->createAlertWindow();
 
-    program.mainWindow().show();
+    program->mainWindow().show();
     if (command.kind != InstanceCommand::Kind::Show) {
-        const kelvane::InstanceReply reply = program.commands().run(command);
+        const kelvane::InstanceReply reply = program->commands().run(command);
         if (!reply.error.empty())
             printError(reply.error);
     }
-    desk.open(program.commands());
+    desk.open(program->commands());
     return app.exec();
 }

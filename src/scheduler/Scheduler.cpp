@@ -147,6 +147,12 @@ void Scheduler::showCountdown() {
             &SchedulerView::showWindowCaption);
 }
 
+void Scheduler::restartIdleTick() {
+    if (m_state.running == 1 || !m_tickTimer->isActive())
+        return;
+    m_tickTimer->start(kTickMs, [this] { tick(); });
+}
+
 void Scheduler::startCountdown(StartFrom from) {
     if (from == StartFrom::Button)
         m_sound.playSound(std::nullopt, snd::ASYNC);

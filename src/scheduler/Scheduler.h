@@ -133,6 +133,11 @@ public:
 
     // Start-up: `secondsLeft` 0 and `minutesLeft` from the minutes edit (before the load).
     void resetFromMinuteAtCreation();
+    // Start-up: the 1 s tick starts again from now, unless a countdown runs (its second would
+    // stretch). The program is built while the splash shows; restarted with the window's
+    // creation steps, the tick falls due together with the detector's poll, one wake-up a
+    // second instead of two.
+    void restartIdleTick();
     // Start-up: hours and minutes shown with two digits.
     void showTimeWithTwoDigits();
     // Start-up: the action label and the chosen action from the checked radio, in the

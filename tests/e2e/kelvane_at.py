@@ -44,6 +44,16 @@ def wait_until(predicate, timeout, what, interval=0.05):
         time.sleep(interval)
 
 
+def copy_program(exe, folder):
+    """Copies the executable into `folder` with the modules it loads from beside itself
+    (kelvane-audio, kelvane-network)."""
+    shutil.copy2(exe, os.path.join(folder, "kelvane"))
+    beside = os.path.dirname(os.path.abspath(exe))
+    for name in os.listdir(beside):
+        if name.startswith("kelvane-") and name.endswith(".so"):
+            shutil.copy2(os.path.join(beside, name), folder)
+
+
 class Kelvane:
     """One run of the program from a directory of its own (settings.ini lives beside it), or
     from `folder` when given."""
@@ -52,7 +62,7 @@ class Kelvane:
         self.dir = folder or tempfile.mkdtemp(prefix="kelvane-e2e-")
         self.args = list(args)
         self.exe = os.path.join(self.dir, "kelvane")
-        shutil.copy2(exe, self.exe)
+        copy_program(exe, self.dir)
         if settings is not None:
             with open(os.path.join(self.dir, "settings.ini"), "w", newline="") as f:
                 f.write(settings)

@@ -96,6 +96,26 @@ TEST_F(Countdown, CancelAfterPauseReloadsTheControlsAndStopsTheSound) {
     EXPECT_EQ(sound.calls[0].flags, snd::ASYNC);
 }
 
+TEST_F(Countdown, TheIdleTickRestartsFromNowButARunningCountdownsSecondIsLeftAlone) {
+    const int startsAtCreation = tickTimer().starts;
+    scheduler.restartIdleTick();
+    EXPECT_EQ(tickTimer().starts, startsAtCreation + 1);
+    EXPECT_EQ(tickTimer().intervalMs(), 1000u);
+    ticks(2);
+    EXPECT_EQ(scheduler.countdownText(), "<< Timer stopped >>");
+
+    scheduler.startCountdown(StartFrom::Button);
+    const int startsWhileRunning = tickTimer().starts;
+    scheduler.restartIdleTick();
+    EXPECT_EQ(tickTimer().starts, startsWhileRunning);
+    ticks(1);
+    EXPECT_EQ(scheduler.countdownText(), "00 : 04 : 59");
+
+    scheduler.stopForExit();
+    scheduler.restartIdleTick();
+    EXPECT_FALSE(scheduler.isTicking()) << "a stopped tick stays stopped";
+}
+
 TEST_F(Countdown, StartWhileRunningChangesNothing) {
     scheduler.startCountdown(StartFrom::Button);
     ticks(3);

@@ -22,6 +22,7 @@ public:
     LinuxBackend()
         : m_power(QDBusConnection::systemBus(), QDBusConnection::sessionBus())
         , m_keepAwake(QDBusConnection::systemBus(), QDBusConnection::sessionBus())
+        , m_sound(&QtSoundPort::playerFromModule)
         , m_speech(SpeechdSpeechPort::defaultOptions())
         , m_clock(QDBusConnection::systemBus(), &TimedatedClock::processHoldsSysTime,
                   TimedatedClock::systemRealtimeStepper()) {}

@@ -55,6 +55,17 @@ void CaptionBar::relayout() {
     update();
 }
 
+void CaptionBar::captionTextChanged() {
+    // The text's shadow lies one pixel to the right of it.
+    update(textRect().adjusted(0, 0, 1, 0));
+}
+
+QRect CaptionBar::textRect() const {
+    const int left = m_systemMenu->geometry().right() + 6;
+    const int right = m_rollUp->geometry().left() - 6;
+    return QRect(left, 0, qMax(0, right - left), height());
+}
+
 void CaptionBar::resizeEvent(QResizeEvent*) {
     relayout();
 }
@@ -77,9 +88,7 @@ void CaptionBar::paintEvent(QPaintEvent*) {
         p.drawLine(0, 0, width() - 1, 0);
     }
 
-    const int left = m_systemMenu->geometry().right() + 6;
-    const int right = m_rollUp->geometry().left() - 6;
-    const QRect textRect(left, 0, qMax(0, right - left), height());
+    const QRect textRect = this->textRect();
     p.setFont(m_style.captionFont);
     const QString text = QFontMetrics(m_style.captionFont)
                              .elidedText(m_window->windowTitle(), Qt::ElideRight, textRect.width());

@@ -23,6 +23,9 @@ public:
 
     // Places the buttons again after a change of size or style.
     void relayout();
+    // The window's caption text changed (each second while a countdown runs): only the text,
+    // between the buttons, is painted again.
+    void captionTextChanged();
 
     // Moves the window as a drag of the caption would, from the press at `pressGlobal` to the
     // pointer at `global` (both in screen coordinates, the press made with the window at
@@ -37,6 +40,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // Where the caption text goes, between the system-menu button and the roll-up button.
+    QRect textRect() const;
+
     const SkinStyle& m_style;
     QWidget* m_window;
     CaptionButton* m_systemMenu;

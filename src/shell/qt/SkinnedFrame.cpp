@@ -102,11 +102,16 @@ void SkinnedFrame::popUpSystemMenu() {
     button->setDown(false);
 }
 
-void SkinnedFrame::paintBorder() {
-    QPainter p(m_window);
+void SkinnedFrame::paintBorder(const QRect& dirty) {
     const int b = m_style.borderWidth;
     const QRect all = m_window->rect();
     const QRect inner = all.adjusted(b, b, -b, -b);
+    // A repaint within the client area (a label that changed) touches no line of the frame.
+    const QRect client(inner.left(), inner.top() + m_style.captionHeight, inner.width() - 1,
+                       inner.height() - m_style.captionHeight - 1);
+    if (!m_rolledUp && client.contains(dirty))
+        return;
+    QPainter p(m_window);
     // Top, bottom, left and right strips; the caption bar covers the rest of the top.
     p.fillRect(QRect(all.left(), all.top(), all.width(), b), m_style.borderFace);
     p.fillRect(QRect(all.left(), inner.bottom() + 1, all.width(), b), m_style.borderFace);
@@ -130,7 +135,7 @@ bool SkinnedFrame::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Paint:
         // The window's own background is already filled; the frame goes on top of it at
         // the edges, where no client widget lies.
-        paintBorder();
+        paintBorder(static_cast<QPaintEvent*>(event)->rect());
         break;
     case QEvent::Resize: {
         // The window system may confirm a size Qt already reported; that is no new sizing.
@@ -142,6 +147,8 @@ bool SkinnedFrame::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     case QEvent::WindowTitleChange:
+        m_caption->captionTextChanged();
+        break;
     case QEvent::ActivationChange:
         m_caption->update();
         break;

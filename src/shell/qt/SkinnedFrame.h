@@ -61,7 +61,7 @@ protected:
 
 private:
     void applyGeometry();
-    void paintBorder();
+    void paintBorder(const QRect& dirty);
     void requestMinimize();
     void popUpSystemMenu();
 

@@ -11,6 +11,8 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QScreen>
+#include <QWindow>
+#include <zlib.h>
 
 namespace kelvane {
 
@@ -28,7 +30,7 @@ QFont pictureFont(int pixelSize, int weight) {
 
 } // namespace
 
-SplashWindow::SplashWindow(QWidget* parent)
+SplashWindow::SplashWindow(QPixmap picture, QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
     , m_picture(new QLabel(this)) {
     setObjectName(QStringLiteral("TForm2"));
@@ -36,7 +38,7 @@ SplashWindow::SplashWindow(QWidget* parent)
     setFixedSize(kClientSize);
     m_picture->setObjectName(QStringLiteral("Image1"));
     m_picture->setGeometry(QRect(QPoint(0, 0), kPictureSize));
-    m_picture->setPixmap(picture());
+    m_picture->setPixmap(picture.isNull() ? SplashWindow::picture() : std::move(picture));
     m_picture->setAccessibleName(QStringLiteral("Kelvane PRO 0.8"));
 
     m_hideTimer.setInterval(kShowMs);
@@ -46,9 +48,47 @@ SplashWindow::SplashWindow(QWidget* parent)
 }
 
 void SplashWindow::hideSplash() {
+    m_onScreenWork = nullptr;
     hide();
     m_hideTimer.stop();
     emit splashHidden();
+}
+
+void SplashWindow::whenOnScreen(std::function<void()> work) {
+    m_onScreenWork = std::move(work);
+    m_onScreenWorkPosted = false;
+    if (QWindow* window = windowHandle()) {
+        if (window->isExposed()) {
+            postOnScreenWork();
+            return;
+        }
+        window->installEventFilter(this);
+    }
+    QTimer::singleShot(kOnScreenFallbackMs, this, [this] { postOnScreenWork(); });
+}
+
+bool SplashWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The window paints from its backing store while it handles the expose; the work comes
+    // right after that.
+    if (event->type() == QEvent::Expose && watched == windowHandle() &&
+        windowHandle()->isExposed()) {
+        watched->removeEventFilter(this);
+        postOnScreenWork();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void SplashWindow::postOnScreenWork() {
+    if (m_onScreenWorkPosted || !m_onScreenWork)
+        return;
+    m_onScreenWorkPosted = true;
+    QTimer::singleShot(0, this, [this] {
+        if (!m_onScreenWork)
+            return;
+        const std::function<void()> work = std::move(m_onScreenWork);
+        m_onScreenWork = nullptr;
+        work();
+    });
 }
 
 void SplashWindow::showAndPaint() {
@@ -67,6 +107,32 @@ void SplashWindow::waitUntilHidden() {
     connect(this, &SplashWindow::splashHidden, &loop, &QEventLoop::quit);
     while (m_hideTimer.isActive())
         loop.exec();
+}
+
+QByteArray SplashWindow::packPicture(const QImage& picture) {
+    const QImage pixels = picture.convertToFormat(QImage::Format_RGB32);
+    if (pixels.size() != kPictureSize)
+        return {};
+    const auto size = static_cast<uLong>(pixels.sizeInBytes());
+    uLongf packedSize = compressBound(size);
+    QByteArray packed(static_cast<qsizetype>(packedSize), Qt::Uninitialized);
+    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, pixels.constBits(), size,
+                  Z_BEST_COMPRESSION) != Z_OK)
+        return {};
+    packed.truncate(static_cast<qsizetype>(packedSize));
+    return packed;
+}
+
+QImage SplashWindow::unpackPicture(const unsigned char* packed, std::size_t size) {
+    QImage pixels(kPictureSize, QImage::Format_RGB32);
+    if (pixels.isNull() || packed == nullptr || size == 0)
+        return {};
+    auto unpackedSize = static_cast<uLongf>(pixels.sizeInBytes());
+    const uLongf expected = unpackedSize;
+    if (uncompress(pixels.bits(), &unpackedSize, packed, static_cast<uLong>(size)) != Z_OK ||
+        unpackedSize != expected)
+        return {};
+    return pixels;
 }
 
 QPixmap SplashWindow::picture() {

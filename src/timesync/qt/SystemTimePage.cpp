@@ -1,6 +1,5 @@
 #include "SystemTimePage.h"
 
-#include "SntpSocket.h"
 #include "TimeServers.h"
 
 #include <QCheckBox>
@@ -52,7 +51,7 @@ QTime timeOf(const CalendarTime& time) {
 } // namespace
 
 SystemTimePage::SystemTimePage(ClockPort& clock, const OnlineState& detector,
-                               MessageBoxPort& messages, TimerPort& timers, DatagramSocket* socket,
+                               MessageBoxPort& messages, TimerPort& timers, DatagramSocket& socket,
                                QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("systime"));
@@ -60,11 +59,7 @@ SystemTimePage::SystemTimePage(ClockPort& clock, const OnlineState& detector,
     setMinimumSize(kWidth, kHeight);
     buildControls();
 
-    if (socket == nullptr) {
-        m_ownSocket = std::make_unique<SntpSocket>();
-        socket = m_ownSocket.get();
-    }
-    m_sync = std::make_unique<TimeSync>(*this, *socket, clock, detector, messages, timers);
+    m_sync = std::make_unique<TimeSync>(*this, socket, clock, detector, messages, timers);
     connect(m_servers, &QComboBox::currentIndexChanged, this, &SystemTimePage::serversIndexChanged);
 }
 

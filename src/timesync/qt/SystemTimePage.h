@@ -23,7 +23,7 @@ class TimerPort;
 // The page "System time syncronizer": server and interval boxes, local and server clocks,
 // round-trip time, clock error, the one-shot "Next time syncronize local clock" and the status
 // line, laid out for about 470 x 200 pixels. It owns the synchroniser (whose page tick starts
-// with syncPageEntered) and its socket, unless one is given. Accessible names are the visible
+// with syncPageEntered), bound to the socket it is given. Accessible names are the visible
 // captions; the status line's is its current text.
 class SystemTimePage final : public QWidget, public SyncPageView {
     Q_OBJECT
@@ -32,9 +32,9 @@ public:
     static constexpr int kWidth = 470;
     static constexpr int kHeight = 200;
 
-    // `socket` null: the page makes its own SntpSocket. The ports must outlive the page.
+    // The ports and the socket must outlive the page.
     SystemTimePage(ClockPort& clock, const OnlineState& detector, MessageBoxPort& messages,
-                   TimerPort& timers, DatagramSocket* socket = nullptr, QWidget* parent = nullptr);
+                   TimerPort& timers, DatagramSocket& socket, QWidget* parent = nullptr);
     ~SystemTimePage() override;
 
     // The caption of the tab sheet.
@@ -70,7 +70,6 @@ private:
     void serversIndexChanged();
 
     QLocale m_locale;
-    std::unique_ptr<DatagramSocket> m_ownSocket;
     QLabel* m_serverLabel = nullptr;
     QComboBox* m_servers = nullptr;
     QLabel* m_localLabel = nullptr;

@@ -1,6 +1,7 @@
 // The sound adapter with no audio server at all (PULSE_SERVER names a socket that does not
 // exist): nothing plays, nothing hangs, and the adapter goes on taking calls.
 #include "QtSoundPort.h"
+#include "SoundWorker.h"
 #include "WavBuilder.h"
 
 #include <QAudioDevice>
@@ -34,7 +35,7 @@ TEST(QtSoundNoServer, PlaysNothingAndHangsNothing) {
     out.close();
 
     {
-        QtSoundPort port;
+        QtSoundPort port(&SoundWorker::create);
         port.playSound(path.toStdString(), snd::FILENAME | snd::ASYNC);
         EXPECT_TRUE(runUntilIdle(port, 3000)) << "a sink without a server would claim to play";
         port.playSound(path.toStdString(), snd::ASYNC | snd::LOOP);

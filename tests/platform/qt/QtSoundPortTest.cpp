@@ -3,6 +3,7 @@
 #include "QtSoundPort.h"
 
 #include "SinkRecorder.h"
+#include "SoundWorker.h"
 #include "WavBuilder.h"
 
 #include <QCoreApplication>
@@ -81,7 +82,7 @@ protected:
     QTemporaryDir m_dir;
     std::string m_tone, m_quiet, m_loud;
     std::unique_ptr<SinkRecorder> m_recorder;
-    QtSoundPort m_port;
+    QtSoundPort m_port{&SoundWorker::create};
 };
 
 TEST_F(QtSoundPortTest, OnceIsHeardWholeToItsLastSample) {

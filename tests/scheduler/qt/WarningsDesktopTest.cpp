@@ -5,6 +5,7 @@
 #include "DesktopSpeech.h"
 #include "QtSoundPort.h"
 #include "SinkRecorder.h"
+#include "SoundWorker.h"
 #include "SpeechdSpeechPort.h"
 #include "WarningsRig.h"
 
@@ -61,8 +62,20 @@ bool runUntil(const std::function<bool()>& done, double seconds) {
     return done();
 }
 
+// The program's sound adapter, with the audio module's player linked in.
+class WorkerSoundPort final : public SoundPort {
+public:
+    void playSound(const std::optional<std::string>& name, std::uint32_t flags) override {
+        m_port.playSound(name, flags);
+    }
+    bool isIdle() const { return m_port.isIdle(); }
+
+private:
+    QtSoundPort m_port{&SoundWorker::create};
+};
+
 class WarningsOnTheDesktop : public ::testing::Test,
-                             public BasicWarningsRig<QtSoundPort, SpeechdSpeechPort> {
+                             public BasicWarningsRig<WorkerSoundPort, SpeechdSpeechPort> {
 protected:
     void SetUp() override {
         if (const auto why = speechUnavailableReason())

@@ -24,6 +24,27 @@ TEST(Splash, IsAFramelessOnTopWindowWithItsPictureAndTimer) {
     EXPECT_TRUE(splash.hideTimer().isActive()) << "the hide timer starts with the window";
 }
 
+TEST(Splash, ThePictureTheBuildPacksUnpacksToTheDrawnOneAndShows) {
+    const QImage drawn = SplashWindow::picture().toImage().convertToFormat(QImage::Format_RGB32);
+    const QByteArray packed = SplashWindow::packPicture(drawn);
+    ASSERT_FALSE(packed.isEmpty());
+    const auto* bytes = reinterpret_cast<const unsigned char*>(packed.constData());
+    const QImage unpacked =
+        SplashWindow::unpackPicture(bytes, static_cast<std::size_t>(packed.size()));
+    EXPECT_EQ(unpacked, drawn);
+
+    SplashWindow splash(QPixmap::fromImage(unpacked));
+    EXPECT_EQ(splash.pictureLabel()->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+              drawn);
+
+    // Bytes that are not a whole packed picture unpack to nothing, and the splash draws.
+    EXPECT_TRUE(
+        SplashWindow::unpackPicture(bytes, static_cast<std::size_t>(packed.size()) / 2).isNull());
+    const unsigned char garbage[] = {1, 2, 3, 4, 5, 6, 7, 8};
+    EXPECT_TRUE(SplashWindow::unpackPicture(garbage, sizeof garbage).isNull());
+    EXPECT_TRUE(SplashWindow::packPicture(QImage(QSize(10, 10), QImage::Format_RGB32)).isEmpty());
+}
+
 TEST(Splash, ShowsCentredOnTheScreen) {
     SplashWindow splash;
     splash.showAndPaint();

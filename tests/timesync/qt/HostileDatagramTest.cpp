@@ -165,7 +165,7 @@ TEST(HostileDatagramTest, NothingIsAppliedAndTheExchangeStillWorks) {
     testing::FakeOnline detector;
     testing::FakeMessageBox messages;
     QtTimerPort timers;
-    SystemTimePage page(clock, detector, messages, timers, &socket);
+    SystemTimePage page(clock, detector, messages, timers, socket);
     page.findChild<QCheckBox*>(QStringLiteral("cbSync"))->setChecked(true);
     page.syncPageEntered();
     page.findChild<QComboBox*>(QStringLiteral("cbServers"))->setCurrentIndex(kNist);

@@ -4,6 +4,7 @@
 #include "OnlineDetector.h"
 #include "PrivateBus.h"
 #include "QtTimerPort.h"
+#include "SntpSocket.h"
 #include "SystemTimePage.h"
 #include "ThreadRunner.h"
 #include "TimePeers.h"
@@ -75,7 +76,8 @@ protected:
                 m_realtimeCalls.push_back(usec);
                 return 0;
             });
-        m_page = std::make_unique<SystemTimePage>(*m_clock, m_detector, m_messages, m_timers);
+        m_page =
+            std::make_unique<SystemTimePage>(*m_clock, m_detector, m_messages, m_timers, m_socket);
         m_page->syncPageEntered();
         return *m_page;
     }
@@ -117,6 +119,7 @@ private:
     ThreadRunner m_lookups;
     OnlineDetector m_detector{m_hosts, nullptr, m_timers, m_lookups};
     FakeMessageBox m_messages;
+    SntpSocket m_socket;
     std::unique_ptr<TimedatedClock> m_clock;
     std::unique_ptr<SystemTimePage> m_page;
 };

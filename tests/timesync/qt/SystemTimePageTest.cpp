@@ -39,7 +39,7 @@ protected:
     FakeOnline detector;
     FakeMessageBox messages;
     QtTimerPort timers;
-    SystemTimePage page{clock, detector, messages, timers, &socket};
+    SystemTimePage page{clock, detector, messages, timers, socket};
 };
 
 TEST_F(SystemTimePageTest, HasEveryControlWithItsCaptionAndStartState) {
@@ -155,7 +155,7 @@ TEST(SystemTimePageFormats, UseTheLocaleWithoutTheTimeZone) {
     FakeOnline detector;
     FakeMessageBox messages;
     QtTimerPort timers;
-    SystemTimePage page(clock, detector, messages, timers, &socket);
+    SystemTimePage page(clock, detector, messages, timers, socket);
     page.setFormatLocale(QLocale(QLocale::German, QLocale::Germany));
     EXPECT_EQ(page.decimalSeparator(), ",");
     EXPECT_EQ(page.shortDateText({2026, 3, 4, 5, 6, 7, 0}), "04.03.26");

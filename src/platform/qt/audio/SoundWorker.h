@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SoundPlayer.h"
 #include "SoundState.h"
 
 #include <QAudio>
@@ -18,7 +19,7 @@ class WavStream;
 
 // Plays WAV files through a QAudioSink on the thread it lives on (QtSoundPort's audio
 // thread), so no wait on the audio server ever reaches the caller's thread.
-class SoundWorker final : public QObject {
+class SoundWorker final : public QObject, public SoundPlayer {
     Q_OBJECT
 public:
     explicit SoundWorker(std::shared_ptr<SoundState> state);
@@ -27,7 +28,10 @@ public:
     // Stops what plays, then plays `path` once or looped. An empty path only stops. A call
     // made while an earlier one is still being carried out (Qt's sink may run the event
     // loop while it closes) is carried out right after it, in order.
-    void play(const QString& path, bool loop);
+    void play(const QString& path, bool loop) override;
+
+    // A SoundPlayerFactory.
+    static std::unique_ptr<SoundPlayer> create(std::shared_ptr<SoundState> state);
 
 private:
     struct Request {

@@ -18,6 +18,7 @@ inline constexpr int kNoBuffers = 10055;           // WSAENOBUFS
 inline constexpr int kIsConnected = 10056;         // WSAEISCONN
 inline constexpr int kNotConnected = 10057;        // WSAENOTCONN
 inline constexpr int kTimedOut = 10060;            // WSAETIMEDOUT
+inline constexpr int kNotInitialised = 10093;      // WSANOTINITIALISED: no socket library
 inline constexpr int kHostNotFound = 11001;        // WSAHOST_NOT_FOUND
 inline constexpr int kTryAgain = 11002;            // WSATRY_AGAIN
 inline constexpr int kNoData = 11004;              // WSANO_DATA

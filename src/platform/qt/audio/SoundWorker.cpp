@@ -61,6 +61,10 @@ SoundWorker::~SoundWorker() {
     stop();
 }
 
+std::unique_ptr<SoundPlayer> SoundWorker::create(std::shared_ptr<SoundState> state) {
+    return std::make_unique<SoundWorker>(std::move(state));
+}
+
 void SoundWorker::play(const QString& path, bool loop) {
     // Only the newest waiting request matters: each one stops the one before anyway.
     m_next = Request{path, loop};
