@@ -142,8 +142,8 @@ MainWindow::MainWindow(const Parts& parts)
 
     m_mainPage = std::make_unique<MainTimerPage>(mainPage, m_scheduler, m_pictures);
     m_shutDownSettings = std::make_unique<ShutDownSettingsPage>(shutSettings, m_scheduler);
-    m_effectLabels.addLabel(m_mainPage->actionLabel());
-    m_effectLabels.addLabel(m_mainPage->countdownLabel());
+    m_effectLabels.addLabel(&m_mainPage->actionLabel());
+    m_effectLabels.addLabel(&m_mainPage->countdownLabel());
 
     m_tray = std::make_unique<TrayIcon>(hwnd(), kTrayMessage, m_pictures);
     buildTrayMenu();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "EffectLabel.h"
+#include "EffectLabelGroup.h"
 #include "PageControl.h"
 #include "Panel.h"
 #include "PopupMenu.h"

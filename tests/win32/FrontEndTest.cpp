@@ -5,8 +5,10 @@
 #include "AlertWindow.h"
 #include "AlertsPage.h"
 #include "ApplicationWindow.h"
+#include "ColorNames.h"
 #include "CommandIds.h"
 #include "EffectLabel.h"
+#include "EffectLabelGroup.h"
 #include "FakeFileDialog.h"
 #include "FakeSpeechPort.h"
 #include "FakeTickCount.h"
@@ -221,38 +223,41 @@ TEST_F(MainWindowTest, ExitClosesWithTheCloseStepsAndEndsTheLoop) {
 }
 
 // The large labels: the colours of the settings file as the Windows program shows them.
-TEST(EffectLabels, ResolveTheSettingsColoursAndCarryTheirCaption) {
-    Rgb colour;
-    ASSERT_TRUE(win32::EffectLabelGroup::resolve(0x00FF8040, colour));
-    EXPECT_EQ(colour, (Rgb{0x40, 0x80, 0xFF})) << "red in the low byte";
-    ASSERT_TRUE(win32::EffectLabelGroup::resolve(0xFF000000u + COLOR_BTNSHADOW, colour));
-    const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
-    EXPECT_EQ(colour, (Rgb{GetRValue(shadow), GetGValue(shadow), GetBValue(shadow)}));
-    EXPECT_FALSE(win32::EffectLabelGroup::resolve(0x1FFFFFFF, colour)) << "clNone";
+TEST(EffectLabels, ResolveTheSettingsColoursAndTakeTheGroupsLook) {
+    using win32::EffectLabel;
+    EXPECT_EQ(EffectLabel::resolve(0x00FF8040), 0x00FF8040u) << "red in the low byte";
+    EXPECT_EQ(EffectLabel::resolve(systemColor(COLOR_BTNSHADOW)), GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(EffectLabel::resolve(kClNone), kClNone);
 
     win32::Desktop desktop;
     HWND parent = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 300, 100, nullptr, nullptr,
                                   nullptr, nullptr);
     HFONT font = win32::createFont(L"Verdana", 29, true);
-    win32::EffectLabel label(parent, L"act", win32::rectAt(0, 0, 300, 100), font);
-    win32::EffectLabelGroup group;
-    group.addLabel(label);
+    EffectLabel act(parent, L"act", win32::rectAt(0, 0, 300, 50), font);
+    EffectLabel example(parent, L"example", win32::rectAt(0, 50, 300, 50), font);
+    example.setDarkColor(rgbColor(0, 0, 0));
+    EffectLabelGroup group;
+    group.addLabel(&act);
+    group.addLabel(&example);
     group.setEffect(EffectType::Extrude);
     group.setDepth(3);
-    group.setNearColor(0x000000FF);
-    group.setFarColor(0x00FF0000);
-    EXPECT_EQ(label.colours().effect, EffectType::Extrude);
-    EXPECT_EQ(label.colours().depth, 3);
-    EXPECT_EQ(label.colours().nearColour, (Rgb{255, 0, 0}));
-    EXPECT_EQ(label.colours().farColour, (Rgb{0, 0, 255}));
+    group.setNearColor(rgbColor(255, 0, 0));
+    group.setFarColor(rgbColor(0, 0, 255));
+    for (const EffectLabel* label : {&act, &example}) {
+        EXPECT_EQ(label->colours().effect, EffectType::Extrude);
+        EXPECT_EQ(label->colours().depth, 3);
+        EXPECT_EQ(label->colours().nearColour, RGB(255, 0, 0));
+        EXPECT_EQ(label->colours().farColour, RGB(0, 0, 255));
+    }
+    EXPECT_EQ(act.colours().dark, GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(example.colours().dark, RGB(0, 0, 0)) << "the example keeps its own recess";
     group.setDepth(-1);
-    EXPECT_EQ(label.colours().depth, 3) << "a negative depth is passed over";
-    group.setFontColor(0x1FFFFFFF);
-    EXPECT_FALSE(label.textShown()) << "a font colour of clNone leaves the text out";
-    group.setFontColor(0);
-    EXPECT_TRUE(label.textShown());
-    label.setText("Reboot");
-    EXPECT_EQ(textOf(label.hwnd()), "Reboot");
+    EXPECT_EQ(act.colours().depth, 3) << "a negative depth is passed over";
+    example.setFontColor(kClNone);
+    EXPECT_EQ(example.colours().font, kClNone) << "a font colour of clNone leaves the text out";
+    EXPECT_EQ(act.colours().font, GetSysColor(COLOR_WINDOWTEXT)) << "previews touch one label";
+    act.setText("Reboot");
+    EXPECT_EQ(textOf(act.hwnd()), "Reboot");
     DestroyWindow(parent);
     DeleteObject(font);
 }
