@@ -8,6 +8,7 @@
 #include "GeneralSettingsPage.h"
 #include "MainTimerPage.h"
 #include "MainWindow.h"
+#include "NextClockTime.h"
 #include "OnlineDetector.h"
 #include "SettingsFile.h"
 #include "SettingsLocation.h"
@@ -29,6 +30,31 @@ std::string directoryOf(const std::string& path) {
 
 } // namespace
 
+// What the commands from outside need of the windows and the calendar.
+class Program::WindowHooks final : public CommandHooks {
+public:
+    explicit WindowHooks(Program& program)
+        : m_program(program) {}
+    void showMainWindow() override {
+        if (m_program.m_mainWindow && !m_program.m_mainWindow->isClosing())
+            m_program.m_mainWindow->restoreWindow();
+    }
+    std::uint32_t secondsUntil(int hour, int minute) override {
+        const CalendarTime utc = m_program.m_backend.clock().utcNow();
+        SYSTEMTIME now{};
+        now.wYear = static_cast<WORD>(utc.year);
+        now.wMonth = static_cast<WORD>(utc.month);
+        now.wDay = static_cast<WORD>(utc.day);
+        now.wHour = static_cast<WORD>(utc.hour);
+        now.wMinute = static_cast<WORD>(utc.minute);
+        now.wSecond = static_cast<WORD>(utc.second);
+        return secondsUntilNext(now, hour, minute);
+    }
+
+private:
+    Program& m_program;
+};
+
 Desktop::Desktop()
     : application(L"", pictures.programIcon(), pictures.smallProgramIcon()) {}
 
@@ -41,12 +67,15 @@ Program::Program(Backend& backend, Desktop& desktop, std::string executablePath)
     , m_power(backend.power(), m_messages)
     , m_scheduler(m_power, backend.sound(), backend.keepAwake(), m_alerts, backend.timers())
     , m_warnings(backend.sound(), backend.speech(), m_messages, m_fileDialog, m_alerts, m_scheduler)
-    , m_skins(desktop.look, [this] {
-        if (m_mainWindow)
-            m_mainWindow->lookChanged();
-        if (m_alertWindow)
-            m_alertWindow->lookChanged();
-    }) {
+    , m_skins(desktop.look,
+              [this] {
+                  if (m_mainWindow)
+                      m_mainWindow->lookChanged();
+                  if (m_alertWindow)
+                      m_alertWindow->lookChanged();
+              })
+    , m_windowHooks(std::make_unique<WindowHooks>(*this))
+    , m_commands(m_scheduler, m_warnings, *m_windowHooks) {
     m_scheduler.setWarnings(&m_warnings);
     // A sentence spoken by the voice preview holds the countdown as the tick's own does.
     m_scheduler.setTickHold([this] { return m_warnings.speaking(); });
@@ -141,16 +170,6 @@ void Program::createAlertWindow() {
     m_mainWindow->shell().setOtherWindowShowing([this] { return m_alertWindow->isShowing(); });
     m_alertWindow->setVisibilityHook(
         [this](bool shown) { m_mainWindow->shell().otherWindowShown(shown); });
-}
-
-void Program::carryOut(const ProgramCommand& command) {
-    if (!m_mainWindow || m_mainWindow->isClosing())
-        return;
-    if (command.kind == ProgramCommand::Kind::Show) {
-        m_mainWindow->restoreWindow();
-        return;
-    }
-    applyProgramCommand(m_scheduler, command, m_backend.clock().localNow());
 }
 
 } // namespace kelvane::win32

@@ -2,7 +2,7 @@
 
 #include "AlertSettings.h"
 #include "ApplicationWindow.h"
-#include "CountdownCommand.h"
+#include "CommandRunner.h"
 #include "GeneralSettings.h"
 #include "Look.h"
 #include "Pictures.h"
@@ -59,9 +59,9 @@ public:
     // Creates the alert window, hidden; it centres on the main window.
     void createAlertWindow();
 
-    // A command of this start or of a later one handed over: a plain start brings the window
-    // forward.
-    void carryOut(const ProgramCommand& command);
+    // Carries out the commands of this start, of later starts and of scripts, once the
+    // windows exist.
+    CommandRunner& commands() { return m_commands; }
 
     MainWindow& mainWindow() { return *m_mainWindow; }
     AlertWindow& alertWindow() { return *m_alertWindow; }
@@ -85,6 +85,9 @@ private:
     Scheduler m_scheduler;
     Warnings m_warnings;
     SkinApplier m_skins;
+    class WindowHooks;
+    std::unique_ptr<WindowHooks> m_windowHooks;
+    CommandRunner m_commands;
     // The detector's lookups run here; declared before the detector, so the runner outlives
     // it and waits for a lookup still running.
     Win32ThreadRunner m_lookups;

@@ -32,7 +32,8 @@ private:
     std::wstring m_path;
 };
 
-// One start of the program, ended (killed) with the object if it still runs.
+// One start of the program, ended (killed) with the object if it still runs. Its standard
+// output and error go to files of its own, read with output() and errors().
 class ProgramRun final {
 public:
     ProgramRun(const ProgramFolder& folder, const std::wstring& arguments = L"");
@@ -45,9 +46,13 @@ public:
     // The exit code once it has ended within `timeoutMs`; STILL_ACTIVE otherwise.
     DWORD waitForExit(DWORD timeoutMs) const;
     void kill();
+    std::string output() const;
+    std::string errors() const;
 
 private:
     PROCESS_INFORMATION m_info{};
+    std::wstring m_outputFile;
+    std::wstring m_errorFile;
 };
 
 // Polls `condition` every 20 ms until it holds or `timeoutMs` has passed.

@@ -107,6 +107,11 @@ TEST_F(ProgramUnderWine, AOneMinuteCountdownCountsDownInTheCaptionAndWarnsAtTheL
 }
 
 TEST_F(ProgramUnderWine, ASecondStartHandsItsCommandToTheRunningProgram) {
+    ProgramRun none(folder, L"--status");
+    EXPECT_EQ(none.waitForExit(15000), 0u);
+    EXPECT_EQ(none.output(), "Timer stopped (Kelvane is not running)\r\n");
+    EXPECT_TRUE(topWindows(L"TForm2", none.processId(), false).empty()) << "it starts nothing";
+
     ProgramRun first(folder);
     HWND main = startAndWait(first);
     ASSERT_NE(main, nullptr);
@@ -118,13 +123,26 @@ TEST_F(ProgramUnderWine, ASecondStartHandsItsCommandToTheRunningProgram) {
         << textOf(main);
     EXPECT_EQ(topWindows(L"TForm1", 0).size(), 1u) << "no second main window";
 
+    ProgramRun status(folder, L"--status");
+    EXPECT_EQ(status.waitForExit(15000), 0u);
+    EXPECT_THAT(status.output(), MatchesRegex("shutdown: 00 : 01 : 5\\d\r\n"));
+    EXPECT_EQ(status.errors(), "");
+
     ProgramRun cancel(folder, L"--cancel");
     EXPECT_EQ(cancel.waitForExit(15000), 0u);
     EXPECT_TRUE(waitUntil([&] { return textOf(main) == "Kelvane PRO v.0.8 - K.L.V."; }, 5000))
         << textOf(main);
+    ProgramRun stopped(folder, L"--status");
+    EXPECT_EQ(stopped.waitForExit(15000), 0u);
+    EXPECT_EQ(stopped.output(), "Timer stopped\r\n");
 
     ProgramRun bad(folder, L"--shutdown 12x");
     EXPECT_EQ(bad.waitForExit(15000), 2u) << "bad input starts nothing";
+    EXPECT_EQ(bad.errors(), "kelvane: '12x' is not a time: use 90m, 1h30m, 2h or a clock time "
+                            "such as 23:30\r\n");
+    ProgramRun version(folder, L"--version");
+    EXPECT_EQ(version.waitForExit(15000), 0u);
+    EXPECT_EQ(version.output(), "kelvane 0.8\r\n");
     EXPECT_TRUE(first.running());
 }
 
