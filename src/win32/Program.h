@@ -8,7 +8,7 @@
 #include "Pictures.h"
 #include "PowerActions.h"
 #include "Scheduler.h"
-#include "SkinApplier.h"
+#include "SkinEngine.h"
 #include "Warnings.h"
 #include "Win32FileDialog.h"
 #include "Win32MessageBoxes.h"
@@ -84,7 +84,7 @@ private:
     GeneralSettings m_general;
     Scheduler m_scheduler;
     Warnings m_warnings;
-    SkinApplier m_skins;
+    SkinEngine m_skins;
     class WindowHooks;
     std::unique_ptr<WindowHooks> m_windowHooks;
     CommandRunner m_commands;

@@ -12,13 +12,13 @@
 #include "FakeFileDialog.h"
 #include "FakeSpeechPort.h"
 #include "FakeTickCount.h"
+#include "FrontEndRig.h"
 #include "GeneralSettings.h"
 #include "MainTimerPage.h"
 #include "MainWindow.h"
 #include "Program.h"
 #include "SchedulerRig.h"
 #include "ShutDownSettingsPage.h"
-#include "SkinApplier.h"
 #include "SplashWindow.h"
 #include "Ui.h"
 #include "Warnings.h"
@@ -37,61 +37,6 @@ namespace {
 using ::testing::ElementsAre;
 namespace ids = win32::ids;
 using win32::textOf;
-
-void pumpFor(DWORD ms) {
-    const ULONGLONG until = GetTickCount64() + ms;
-    MSG message{};
-    for (;;) {
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-        const ULONGLONG now = GetTickCount64();
-        if (now >= until)
-            return;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(until - now), QS_ALLINPUT);
-    }
-}
-
-void clickNow(HWND button) {
-    SendMessageW(button, BM_CLICK, 0, 0);
-}
-
-bool isChecked(HWND box) {
-    return SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
-}
-
-int currentTab(HWND tabs) {
-    return static_cast<int>(SendMessageW(tabs, TCM_GETCURSEL, 0, 0));
-}
-
-// The main window as the program makes it, over the countdown with fake ports.
-class MainWindowTest : public ::testing::Test, public SchedulerRig {
-protected:
-    MainWindowTest()
-        : window({scheduler, general, messages, tickCount, desktop.look, desktop.pictures,
-                  desktop.application}) {
-        window.setPageEnteredHandler(
-            [this](win32::Panel& page) { entered.push_back(win32::objectName(page.hwnd())); });
-        window.showTrayIcon();
-        runCreationSteps();
-        window.showAtStart();
-        pumpFor(50);
-    }
-
-    HWND named(const wchar_t* name) { return win32::findByName(window.hwnd(), name); }
-    // Posted as the tray menu posts its choice, then run.
-    void menu(int id) {
-        PostMessageW(window.hwnd(), WM_COMMAND, static_cast<WPARAM>(id), 0);
-        pumpFor(50);
-    }
-
-    win32::Desktop desktop;
-    GeneralSettings general;
-    FakeTickCount tickCount;
-    win32::MainWindow window;
-    std::vector<std::wstring> entered;
-};
 
 TEST_F(MainWindowTest, ShowsWhatTheCountdownTellsIt) {
     EXPECT_EQ(win32::objectName(window.hwnd()), L"TForm1");
@@ -358,7 +303,7 @@ TEST(AboutPageTest, TheMemoInFrontHasTheScrollBar) {
     HWND top = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 476, 234, nullptr,
                                nullptr, nullptr, nullptr);
     win32::Panel panel(top, L"about", win32::rectAt(0, 0, 476, 234), desktop.look,
-                       desktop.look.pageBrush(), desktop.look.skin().page);
+                       desktop.look.pageBrush(), desktop.look.page());
     win32::AboutPage page(panel, desktop.pictures);
     EXPECT_EQ(page.scrolledMemo(), page.thanksMemo()) << "the thanks lie on top at first";
     EXPECT_TRUE(IsWindowVisible(page.historyMemo()));
@@ -512,50 +457,6 @@ TEST(OpenDialog, GivesTheFileTheUserConfirmed) {
     EXPECT_EQ(title, L"Open file");
     ASSERT_TRUE(chosen);
     EXPECT_EQ(toWide(*chosen), file);
-}
-
-// A skin read by the skin format's reader becomes the look of the windows; without a reader,
-// or for a file it cannot read, the look stays.
-TEST(Skins, AReadSkinBecomesTheLookOfTheWindows) {
-    win32::Look look;
-    int changes = 0;
-    win32::SkinApplier skins(look, [&] { ++changes; });
-    EXPECT_FALSE(skins.loadCompressedSkin("C:\\skins\\Dark.bskn"));
-    skins.setReader([](const std::string& path) -> std::optional<win32::SkinLook> {
-        if (path != "C:\\skins\\Dark.bskn")
-            return std::nullopt;
-        win32::SkinLook dark;
-        dark.window = RGB(32, 32, 40);
-        dark.page = RGB(48, 48, 56);
-        dark.text = RGB(230, 230, 230);
-        dark.captionFontFace = L"Verdana";
-        return dark;
-    });
-    EXPECT_FALSE(skins.loadCompressedSkin("C:\\skins\\Broken.bskn"));
-    EXPECT_EQ(look.skin().page, RGB(191, 220, 249)) << "the built-in look stays";
-    EXPECT_EQ(changes, 0);
-    EXPECT_TRUE(skins.loadCompressedSkin("C:\\skins\\Dark.bskn"));
-    EXPECT_EQ(look.skin().page, RGB(48, 48, 56));
-    EXPECT_EQ(changes, 1);
-    LOGFONTW font{};
-    GetObjectW(look.captionFont(), sizeof font, &font);
-    EXPECT_EQ(std::wstring(font.lfFaceName), L"Verdana");
-}
-
-TEST_F(MainWindowTest, ANewLookRepaintsThePagesAndLabelsInIt) {
-    win32::SkinLook dark;
-    dark.page = RGB(48, 48, 56);
-    desktop.look.apply(dark);
-    window.lookChanged();
-    pumpFor(100);
-    // The page's own colour, read back from the screen inside the Main Timer page.
-    HWND page = named(L"Main");
-    RECT area{};
-    GetClientRect(page, &area);
-    HDC dc = GetDC(page);
-    const COLORREF shown = GetPixel(dc, 4, area.bottom / 2);
-    ReleaseDC(page, dc);
-    EXPECT_EQ(shown, RGB(48, 48, 56));
 }
 
 } // namespace

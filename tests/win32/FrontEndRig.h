@@ -1,0 +1,83 @@
+#pragma once
+
+// What the front end's tests in this process share: the message pump, clicks and reads, and
+// the main window as the program makes it, over the countdown with fake ports.
+
+#include "FakeTickCount.h"
+#include "GeneralSettings.h"
+#include "MainWindow.h"
+#include "Program.h"
+#include "SchedulerRig.h"
+#include "Ui.h"
+
+#include <commctrl.h>
+#include <gmock/gmock.h>
+#include <string>
+#include <vector>
+
+namespace kelvane::testing {
+
+inline void pumpFor(DWORD ms) {
+    const ULONGLONG until = GetTickCount64() + ms;
+    MSG message{};
+    for (;;) {
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        const ULONGLONG now = GetTickCount64();
+        if (now >= until)
+            return;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(until - now), QS_ALLINPUT);
+    }
+}
+
+inline void clickNow(HWND button) {
+    SendMessageW(button, BM_CLICK, 0, 0);
+}
+
+inline bool isChecked(HWND box) {
+    return SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+inline int currentTab(HWND tabs) {
+    return static_cast<int>(SendMessageW(tabs, TCM_GETCURSEL, 0, 0));
+}
+
+// The colour shown at (x, y) of `window`'s client area.
+inline COLORREF shownAt(HWND window, int x, int y) {
+    HDC dc = GetDC(window);
+    const COLORREF shown = GetPixel(dc, x, y);
+    ReleaseDC(window, dc);
+    return shown;
+}
+
+// The main window as the program makes it, over the countdown with fake ports.
+class MainWindowTest : public ::testing::Test, public SchedulerRig {
+protected:
+    MainWindowTest()
+        : window({scheduler, general, messages, tickCount, desktop.look, desktop.pictures,
+                  desktop.application}) {
+        window.setPageEnteredHandler(
+            [this](win32::Panel& page) { entered.push_back(win32::objectName(page.hwnd())); });
+        window.showTrayIcon();
+        runCreationSteps();
+        window.showAtStart();
+        pumpFor(50);
+    }
+
+    HWND named(const wchar_t* name) { return win32::findByName(window.hwnd(), name); }
+    // Posted as the tray menu posts its choice, then run.
+    void menu(int id) {
+        PostMessageW(window.hwnd(), WM_COMMAND, static_cast<WPARAM>(id), 0);
+        pumpFor(50);
+    }
+
+    win32::Desktop desktop;
+    GeneralSettings general;
+    FakeTickCount tickCount;
+    win32::MainWindow window;
+    std::vector<std::wstring> entered;
+};
+
+} // namespace kelvane::testing
