@@ -149,6 +149,12 @@ LRESULT Panel::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_DRAWITEM: {
         const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        const auto list = m_itemDraws.find(item.hwndItem);
+        if (list != m_itemDraws.end()) {
+            const ItemDrawHandler handler = list->second;
+            handler(item);
+            return TRUE;
+        }
         const auto found = m_draws.find(item.hwndItem);
         if (found == m_draws.end())
             break;

@@ -5,6 +5,7 @@
 #include "AlertsPage.h"
 #include "Backend.h"
 #include "ClockPort.h"
+#include "FontsSettingsPage.h"
 #include "GeneralSettingsPage.h"
 #include "MainTimerPage.h"
 #include "MainWindow.h"
@@ -13,6 +14,7 @@
 #include "SettingsFile.h"
 #include "SettingsLocation.h"
 #include "ShutDownSettingsPage.h"
+#include "SkinChangerPage.h"
 #include "SystemTimePage.h"
 #include "TimeSync.h"
 #include "Win32Wide.h"
@@ -71,6 +73,8 @@ Program::Program(Backend& backend, Desktop& desktop, std::string executablePath)
               [this] {
                   if (m_mainWindow)
                       m_mainWindow->lookChanged();
+                  if (m_fontsPage)
+                      m_fontsPage->lookChanged(m_desktop.look);
                   if (m_alertWindow)
                       m_alertWindow->lookChanged();
               })
@@ -84,6 +88,8 @@ Program::Program(Backend& backend, Desktop& desktop, std::string executablePath)
 Program::~Program() {
     m_warnings.setAlertWindow(nullptr);
     m_alertWindow.reset();
+    m_skinChanger.reset();
+    m_fontsPage.reset();
     m_generalPage.reset();
     m_settings.reset();
     m_about.reset();
@@ -126,6 +132,12 @@ void Program::createMainWindow() {
         settingsFolder(), m_executablePath);
     m_generalPage =
         std::make_unique<GeneralSettingsPage>(window.page(L"general"), m_general, *m_settings);
+    m_fontsPage = std::make_unique<FontsSettingsPage>(window.page(L"fonts"), m_fonts, *m_settings);
+    // The font example takes every loaded look with `act` and `time`.
+    window.effectLabels().addLabel(&m_fontsPage->exampleLabel());
+    // The skin list is made now, from the working directory of this moment.
+    m_skinChanger = std::make_unique<SkinChangerPage>(window.page(L"sknchanger"), m_skins,
+                                                      *m_settings, m_messages, m_desktop.pictures);
 
     m_alertsPage->setSaveHandler([this] { m_settings->saveAlertSettings(); });
     window.shutDownSettingsPage().setSaveActionHandler([this] { m_settings->saveDefaultAction(); });
@@ -150,6 +162,9 @@ void Program::runCreationSteps() {
     m_mainWindow->showTrayIcon();
     m_scheduler.resetFromMinuteAtCreation();
     m_settings->loadAtStartup();
+    // The Fonts Settings page's colour lists are filled once the look is loaded: the example
+    // takes the page's colours.
+    m_fonts.fillColorLists();
     m_scheduler.alignActionWithCheckedRadio();
 }
 

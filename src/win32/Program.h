@@ -3,6 +3,7 @@
 #include "AlertSettings.h"
 #include "ApplicationWindow.h"
 #include "CommandRunner.h"
+#include "FontSettings.h"
 #include "GeneralSettings.h"
 #include "Look.h"
 #include "Pictures.h"
@@ -28,8 +29,10 @@ namespace kelvane::win32 {
 class AboutPage;
 class AlertWindow;
 class AlertsPage;
+class FontsSettingsPage;
 class GeneralSettingsPage;
 class MainWindow;
+class SkinChangerPage;
 class SystemTimePage;
 
 // What every window of the program shares and what exists before the splash: the look, the
@@ -68,6 +71,8 @@ public:
     Scheduler& scheduler() { return m_scheduler; }
     SettingsFile& settings() { return *m_settings; }
     SystemTimePage& systemTimePage() { return *m_systemTime; }
+    SkinChangerPage& skinChangerPage() { return *m_skinChanger; }
+    FontsSettingsPage& fontsSettingsPage() { return *m_fontsPage; }
 
 private:
     std::string settingsFolder();
@@ -82,6 +87,7 @@ private:
     PowerActions m_power;
     AlertSettings m_alerts;
     GeneralSettings m_general;
+    FontSettings m_fonts;
     Scheduler m_scheduler;
     Warnings m_warnings;
     SkinEngine m_skins;
@@ -98,6 +104,8 @@ private:
     std::unique_ptr<AboutPage> m_about;
     std::unique_ptr<SettingsFile> m_settings;
     std::unique_ptr<GeneralSettingsPage> m_generalPage;
+    std::unique_ptr<FontsSettingsPage> m_fontsPage;
+    std::unique_ptr<SkinChangerPage> m_skinChanger;
     std::unique_ptr<AlertWindow> m_alertWindow;
 };
 

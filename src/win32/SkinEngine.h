@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SkinContainer.h"
+#include "SkinChoice.h"
 #include "SkinLoader.h"
 
 #include <functional>
@@ -16,10 +16,8 @@ class Look;
 // the windows are told.
 class SkinEngine final : public SkinLoader {
 public:
-    struct LoadResult {
-        SkinFileStatus status = SkinFileStatus::NotASkin;
-        std::string message; // empty on Ok; else names the file and the reason
-    };
+    // The status; on failure a message that names the file and the reason.
+    using LoadResult = SkinLoadOutcome;
 
     SkinEngine(Look& look, std::function<void()> lookChanged)
         : m_look(look)

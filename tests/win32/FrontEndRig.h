@@ -9,6 +9,7 @@
 #include "Program.h"
 #include "SchedulerRig.h"
 #include "Ui.h"
+#include "Win32Wide.h"
 
 #include <commctrl.h>
 #include <gmock/gmock.h>
@@ -51,6 +52,59 @@ inline COLORREF shownAt(HWND window, int x, int y) {
     ReleaseDC(window, dc);
     return shown;
 }
+
+// A skin the build packed (KELVANE_SKIN_DIR, a path of the machine Wine runs on).
+inline std::string packedSkin(const char* name) {
+    std::string path = std::string("Z:") + KELVANE_SKIN_DIR + "/" + name;
+    for (char& c : path)
+        if (c == '/')
+            c = '\\';
+    return path;
+}
+
+inline std::string readBytes(const std::string& path) {
+    std::string bytes;
+    HANDLE file = CreateFileW(toWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    char buffer[4096];
+    DWORD got = 0;
+    while (file != INVALID_HANDLE_VALUE && ReadFile(file, buffer, sizeof buffer, &got, nullptr) &&
+           got > 0)
+        bytes.append(buffer, got);
+    CloseHandle(file);
+    return bytes;
+}
+
+// A folder of this test with letters outside every ANSI code page, removed with its files.
+class TempFolder final {
+public:
+    TempFolder() {
+        wchar_t base[MAX_PATH] = {};
+        GetTempPathW(MAX_PATH, base);
+        m_path = toUtf8(base) + "Skins \xc3\xa9t\xc3\xa9 " + std::to_string(GetCurrentProcessId());
+        CreateDirectoryW(toWide(m_path).c_str(), nullptr);
+    }
+    ~TempFolder() {
+        for (const std::string& file : m_files)
+            DeleteFileW(toWide(file).c_str());
+        RemoveDirectoryW(toWide(m_path).c_str());
+    }
+    const std::string& path() const { return m_path; }
+    std::string write(const std::string& name, const std::string& bytes) {
+        const std::string file = m_path + "\\" + name;
+        HANDLE handle = CreateFileW(toWide(file).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+        DWORD written = 0;
+        WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+        CloseHandle(handle);
+        m_files.push_back(file);
+        return file;
+    }
+
+private:
+    std::string m_path;
+    std::vector<std::string> m_files;
+};
 
 // The main window as the program makes it, over the countdown with fake ports.
 class MainWindowTest : public ::testing::Test, public SchedulerRig {

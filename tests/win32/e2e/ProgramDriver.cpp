@@ -41,6 +41,20 @@ ProgramFolder::~ProgramFolder() {
     RemoveDirectoryW(m_path.c_str());
 }
 
+void ProgramFolder::copySkins() const {
+    std::wstring bin = windowsPathOf(KELVANE_EXE);
+    bin.resize(bin.find_last_of(L'\\'));
+    WIN32_FIND_DATAW entry{};
+    const HANDLE search = FindFirstFileW((bin + L"\\*.bskn").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        CopyFileW((bin + L"\\" + entry.cFileName).c_str(),
+                  (m_path + L"\\" + entry.cFileName).c_str(), FALSE);
+    } while (FindNextFileW(search, &entry));
+    FindClose(search);
+}
+
 bool ProgramFolder::hasSettings() const {
     return GetFileAttributesW(settingsFile().c_str()) != INVALID_FILE_ATTRIBUTES;
 }

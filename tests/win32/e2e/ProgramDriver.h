@@ -27,6 +27,8 @@ public:
     bool hasSettings() const;
     void writeSettings(const std::string& contents) const;
     std::string readSettings() const;
+    // Copies the skins the build packed beside kelvane.exe into the folder.
+    void copySkins() const;
 
 private:
     std::wstring m_path;

@@ -146,6 +146,42 @@ TEST_F(ProgramUnderWine, ASecondStartHandsItsCommandToTheRunningProgram) {
     EXPECT_TRUE(first.running());
 }
 
+TEST_F(ProgramUnderWine, ASkinSelectedOnTheSkinChangerIsInUseFromTheNextStart) {
+    folder.copySkins();
+    {
+        ProgramRun run(folder);
+        HWND main = startAndWait(run);
+        ASSERT_NE(main, nullptr);
+        command(main, ids::KLVSkinChanger1);
+        // The page control raises the page as it changes: look once it is in front.
+        HWND list = nullptr;
+        ASSERT_TRUE(
+            waitUntil([&] { return (list = control(main, L"filelistbox")) != nullptr; }, 5000));
+        ASSERT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 3) << "Derode, Midnight, Sandstone";
+        SendMessageW(list, LB_SETCURSEL, 1, 0);
+        click(control(main, L"bsSkinSpeedButton1")); // Select
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                RECT frame{};
+                GetWindowRect(main, &frame);
+                return frame.right - frame.left == 480 + 2 * 4;
+            },
+            5000))
+            << "Midnight's wider border at once";
+        command(main, ids::Exit1);
+        EXPECT_EQ(run.waitForExit(10000), 0u);
+    }
+    EXPECT_THAT(folder.readSettings(), HasSubstr("\\Midnight.bskn\r\n"));
+    ProgramRun again(folder);
+    HWND main = startAndWait(again);
+    ASSERT_NE(main, nullptr);
+    RECT frame{};
+    GetWindowRect(main, &frame);
+    EXPECT_EQ(frame.right - frame.left, 480 + 2 * 4) << "the saved skin before the first show";
+    command(main, ids::Exit1);
+    EXPECT_EQ(again.waitForExit(10000), 0u);
+}
+
 TEST_F(ProgramUnderWine, TheTrayMenusCommandsHideShowAndNavigate) {
     ProgramRun run(folder);
     HWND main = startAndWait(run);
