@@ -108,6 +108,15 @@ void Program::setApplicationTitle(const std::string& title) {
 void Program::createMainWindow() {
     m_detector = std::make_unique<OnlineDetector>(m_backend.hosts(), m_backend.remoteAccess(),
                                                   m_backend.timers(), m_lookups);
+    // What a tick threw goes to the program's error display. The detector goes on polling
+    // behind the box; a failure every second would stack a box every second, so one at a time.
+    m_detector->setExceptionDisplay([this](const std::string& message) {
+        if (m_showingDetectorFailure)
+            return;
+        m_showingDetectorFailure = true;
+        Window::showError(message);
+        m_showingDetectorFailure = false;
+    });
     m_mainWindow = std::make_unique<MainWindow>(
         MainWindow::Parts{m_scheduler, m_general, m_messages, m_backend.tickCount(), m_desktop.look,
                           m_desktop.pictures, m_desktop.application});

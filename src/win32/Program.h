@@ -98,6 +98,7 @@ private:
     // it and waits for a lookup still running.
     Win32ThreadRunner m_lookups;
     std::unique_ptr<OnlineDetector> m_detector;
+    bool m_showingDetectorFailure = false;
     std::unique_ptr<MainWindow> m_mainWindow;
     std::unique_ptr<AlertsPage> m_alertsPage;
     std::unique_ptr<SystemTimePage> m_systemTime;

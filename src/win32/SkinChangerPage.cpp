@@ -9,6 +9,7 @@
 #include "Ui.h"
 #include "Win32Wide.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace kelvane::win32 {
@@ -92,10 +93,16 @@ SkinChangerPage::SkinChangerPage(Panel& page, SkinEngine& skins, SettingsFile& s
             refresh();
     });
 
-    m_hint = faderInPanel(page, L"bsSkinPanel4", L"TextFader1", rectAt(320, 16, 145, 73),
-                          skinHintLines());
-    m_install = faderInPanel(page, L"bsSkinPanel5", L"TextFader2", rectAt(320, 128, 145, 73),
-                             skinInstallLines());
+    // The page is a little narrower than the Linux program's: the panels keep clear of the
+    // group and give up what lies beyond the page's edge.
+    RECT area{};
+    GetClientRect(page.hwnd(), &area);
+    const int panelLeft = std::max(left + 249 + 4, std::min(320, int(area.right) - 4 - 145));
+    const int panelWidth = std::min(145, int(area.right) - 4 - panelLeft);
+    m_hint = faderInPanel(page, L"bsSkinPanel4", L"TextFader1",
+                          rectAt(panelLeft, 16, panelWidth, 73), skinHintLines());
+    m_install = faderInPanel(page, L"bsSkinPanel5", L"TextFader2",
+                             rectAt(panelLeft, 128, panelWidth, 73), skinInstallLines());
     refresh();
 }
 

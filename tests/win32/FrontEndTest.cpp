@@ -29,6 +29,7 @@
 #include <atomic>
 #include <commctrl.h>
 #include <gmock/gmock.h>
+#include <stdexcept>
 #include <thread>
 
 namespace kelvane::testing {
@@ -165,6 +166,32 @@ TEST_F(MainWindowTest, ExitClosesWithTheCloseStepsAndEndsTheLoop) {
     EXPECT_EQ(window.hwnd(), nullptr) << "the window is gone";
     MSG message{};
     EXPECT_TRUE(PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+}
+
+// A failure nobody caught in a handler reaches the error display, not the window system.
+TEST(Windows, AFailureLeavingAHandlerIsShownAndTheProgramGoesOn) {
+    class Failing final : public win32::Window {
+    public:
+        Failing() {
+            createWindow(L"KelvaneFailingTest", 0, L"", WS_POPUP, {0, 0, 10, 10}, nullptr);
+        }
+
+    protected:
+        LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+            if (message == WM_APP)
+                throw std::runtime_error("Unable to write to C:\\settings.ini");
+            return Window::handleMessage(message, wParam, lParam);
+        }
+    } failing;
+    std::vector<std::string> shown;
+    win32::Window::setErrorDisplay([&](const std::string& text) { shown.push_back(text); });
+    EXPECT_EQ(SendMessageW(failing.hwnd(), WM_APP, 0, 0), 0);
+    PostMessageW(failing.hwnd(), WM_APP, 0, 0);
+    pumpFor(20);
+    win32::Window::setErrorDisplay(nullptr);
+    EXPECT_THAT(shown, ElementsAre("Unable to write to C:\\settings.ini",
+                                   "Unable to write to C:\\settings.ini"));
+    EXPECT_TRUE(IsWindow(failing.hwnd()));
 }
 
 // The large labels: the colours of the settings file as the Windows program shows them.
