@@ -110,12 +110,8 @@ FontsSettingsPage::FontsSettingsPage(Panel& page, FontSettings& model, SettingsF
     m_example = std::make_unique<EffectLabel>(
         page.hwnd(), L"example", rectAt(right - 6, 84, width - right - 4, 40), m_exampleFont);
     m_example->setText("EXAMPLE");
-    m_example->setFontColor(clBlack);
     m_example->setDarkColor(clBlack);
-    m_example->setEffect(EffectType::Shadow);
-    m_example->setDepth(2);
-    m_example->setNearColor(clBlack);
-    m_example->setFarColor(offeredColors()[FontSettings::kInitialFarColor].value);
+    FontSettings::showExampleDesignLook(*m_example);
     lookChanged(page.look());
 
     page.add(L"BUTTON", L"Load default settings", WS_TABSTOP | BS_PUSHBUTTON,

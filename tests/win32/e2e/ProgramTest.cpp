@@ -153,13 +153,20 @@ TEST_F(ProgramUnderWine, ASkinSelectedOnTheSkinChangerIsInUseFromTheNextStart) {
         HWND main = startAndWait(run);
         ASSERT_NE(main, nullptr);
         command(main, ids::KLVSkinChanger1);
-        // The page control raises the page as it changes: look once it is in front.
+        // The page control raises the pages as they change, which a walk through the windows
+        // meanwhile may miss: look once the page is in front.
         HWND list = nullptr;
-        ASSERT_TRUE(
-            waitUntil([&] { return (list = control(main, L"filelistbox")) != nullptr; }, 5000));
+        HWND select = nullptr;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                list = control(main, L"filelistbox");
+                select = control(main, L"bsSkinSpeedButton1");
+                return list && select && IsWindowVisible(list);
+            },
+            5000));
         ASSERT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 3) << "Derode, Midnight, Sandstone";
         SendMessageW(list, LB_SETCURSEL, 1, 0);
-        click(control(main, L"bsSkinSpeedButton1")); // Select
+        click(select);
         EXPECT_TRUE(waitUntil(
             [&] {
                 RECT frame{};
