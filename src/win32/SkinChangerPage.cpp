@@ -49,7 +49,7 @@ std::unique_ptr<TextFader> faderInPanel(Panel& page, const wchar_t* panelName,
                                         std::vector<std::string> lines) {
     HWND panel = page.add(L"STATIC", L"", SS_SUNKEN | WS_CLIPCHILDREN, place, 0, panelName);
     auto fader = std::make_unique<TextFader>(
-        panel, faderName, rectAt(3, 3, place.right - place.left - 6, place.bottom - place.top - 6),
+        panel, faderName, rectAt(2, 2, place.right - place.left - 4, place.bottom - place.top - 4),
         page.look());
     fader->setLines(std::move(lines));
     fader->setActive(true);
@@ -97,7 +97,7 @@ SkinChangerPage::SkinChangerPage(Panel& page, SkinEngine& skins, SettingsFile& s
     // group and give up what lies beyond the page's edge.
     RECT area{};
     GetClientRect(page.hwnd(), &area);
-    const int panelLeft = std::max(left + 249 + 4, std::min(320, int(area.right) - 4 - 145));
+    const int panelLeft = std::max(left + 249 + 2, std::min(320, int(area.right) - 4 - 145));
     const int panelWidth = std::min(145, int(area.right) - 4 - panelLeft);
     m_hint = faderInPanel(page, L"bsSkinPanel4", L"TextFader1",
                           rectAt(panelLeft, 16, panelWidth, 73), skinHintLines());
