@@ -45,6 +45,18 @@ inline int currentTab(HWND tabs) {
     return static_cast<int>(SendMessageW(tabs, TCM_GETCURSEL, 0, 0));
 }
 
+// Pumps until `condition` holds or `timeoutMs` has passed; whether it held. What the screen
+// shows can lag: a window of the test before may still be on its way off the display.
+template <typename Condition> bool pumpUntil(Condition condition, DWORD timeoutMs = 3000) {
+    const ULONGLONG until = GetTickCount64() + timeoutMs;
+    while (!condition()) {
+        if (GetTickCount64() >= until)
+            return false;
+        pumpFor(20);
+    }
+    return true;
+}
+
 // The colour shown at (x, y) of `window`'s client area.
 inline COLORREF shownAt(HWND window, int x, int y) {
     HDC dc = GetDC(window);

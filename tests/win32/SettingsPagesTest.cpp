@@ -169,7 +169,8 @@ TEST_F(FontsPage, TheListsDrawSwatchesAndTheEffectListItsText) {
     RECT box{};
     GetClientRect(list, &box);
     // The closed list shows the swatch of clBlack at its left, its name beside it.
-    EXPECT_EQ(shownAt(list, 10, box.bottom / 2), RGB(0, 0, 0));
+    EXPECT_TRUE(pumpUntil([&] { return shownAt(list, 10, box.bottom / 2) == RGB(0, 0, 0); }))
+        << std::hex << shownAt(list, 10, box.bottom / 2);
     pick(L"colorcombo", 12); // clBlue
     pumpFor(50);
     EXPECT_EQ(shownAt(list, 10, box.bottom / 2), RGB(0, 0, 255));
@@ -258,7 +259,9 @@ TEST_F(SkinPage, SelectAppliesTheSkinAndStoresIt) {
     EXPECT_EQ(desktop.look.skin().name, "Midnight");
     window.showSkinChanger();
     pumpFor(100);
-    EXPECT_EQ(shownAt(named(L"sknchanger"), 4, 100), RGB(43, 48, 55)) << "the page in the skin";
+    HWND shown = named(L"sknchanger");
+    EXPECT_TRUE(pumpUntil([&] { return shownAt(shown, 4, 100) == RGB(43, 48, 55); }))
+        << "the page in the skin: " << std::hex << shownAt(shown, 4, 100);
     EXPECT_EQ(stored("Settings", "CompressedSkin"), skinFolder.path() + "\\Midnight.bskn");
     EXPECT_EQ(stored("Settings", "CompressedSkinDir"), skinFolder.path() + "\\");
 }

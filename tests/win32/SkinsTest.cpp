@@ -135,10 +135,13 @@ TEST_F(MainWindowTest, TheFrameIsDrawnInTheSkinAndFollowsIt) {
                std::abs(GetBValue(shown) - b) <= 4;
     };
     const auto overWhite = [](double under) { return under + (255 - under) * 36 / 255; };
-    const COLORREF face = shownAt(window.hwnd(), 465, row);
-    EXPECT_TRUE(closeTo(face, overWhite(58 - 28 * along), overWhite(110 - 44 * along),
-                        overWhite(165 - 45 * along)))
-        << std::hex << face;
+    COLORREF face = 0;
+    EXPECT_TRUE(pumpUntil([&] {
+        face = shownAt(window.hwnd(), 465, row);
+        return closeTo(face, overWhite(58 - 28 * along), overWhite(110 - 44 * along),
+                       overWhite(165 - 45 * along));
+    })) << std::hex
+        << face;
     const COLORREF caption = shownAt(window.hwnd(), 300, row);
     EXPECT_TRUE(closeTo(caption, 58 - 28 * along, 110 - 44 * along, 165 - 45 * along))
         << std::hex << caption;
