@@ -6,12 +6,14 @@
 //   splash.bmp    the splash picture, 401 x 337, 24 bits
 //   emblem.bmp    the About page's emblem, 33 x 33, 32 bits, premultiplied alpha
 //   alarm.bmp     the alert window's alarm clock, 33 x 33, 32 bits, premultiplied alpha
+//   palette.bmp   the Skin Changer's picture, 41 x 41, 32 bits, premultiplied alpha
 //
 //   kelvane_render_pictures DIR
 
 #include "AlertWindow.h"
 #include "Emblem.h"
 #include "ImageList.h"
+#include "SkinChangerPage.h"
 #include "SplashWindow.h"
 
 #include <QBuffer>
@@ -190,6 +192,8 @@ int main(int argc, char** argv) {
                              kelvane::SplashWindow::picture().toImage(), false) &&
                     writeBmp(dir + QStringLiteral("emblem.bmp"), emblemAt(33), true) &&
                     writeBmp(dir + QStringLiteral("alarm.bmp"),
-                             kelvane::AlertWindow::picture().toImage(), true);
+                             kelvane::AlertWindow::picture().toImage(), true) &&
+                    writeBmp(dir + QStringLiteral("palette.bmp"),
+                             kelvane::SkinChangerPage::picture().toImage(), true);
     return ok ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 #include "AlertWindow.h"
 #include "AlertsPage.h"
 #include "Backend.h"
+#include "EffectLabel.h"
 #include "FontsSettingsPage.h"
 #include "GeneralSettingsPage.h"
 #include "KelvaneApplication.h"

@@ -2,7 +2,6 @@
 // then splash, application title, main window, alert window, the start's own command, loop.
 
 #include "Backend.h"
-#include "CommandLine.h"
 #include "CommandLineParser.h"
 #include "CommandRunner.h"
 #include "InstancePort.h"
@@ -12,6 +11,7 @@
 #include "PackedSplashPicture.h"
 #include "Scheduler.h"
 #include "SplashWindow.h"
+#include "StartUp.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -24,7 +24,6 @@
 namespace {
 
 using kelvane::InstanceCommand;
-using kelvane::InstancePort;
 
 QStringList argumentsOf(int argc, char** argv) {
     QStringList arguments;
@@ -33,9 +32,11 @@ QStringList argumentsOf(int argc, char** argv) {
     return arguments;
 }
 
-void printError(const std::string& reason) {
-    std::fprintf(stderr, "kelvane: %s\n", reason.c_str());
-}
+class StandardStreams final : public kelvane::StartOutput {
+public:
+    void printOut(const std::string& text) override { std::fputs(text.c_str(), stdout); }
+    void printError(const std::string& text) override { std::fputs(text.c_str(), stderr); }
+};
 
 // Without one of these a QApplication cannot start (it aborts): X11, Wayland, or a
 // platform named outright.
@@ -43,21 +44,6 @@ bool displayAvailable() {
     return !qEnvironmentVariableIsEmpty("DISPLAY") ||
            !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
            !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
-}
-
-// Hands `command` to the running instance: the exit status of this start, or nullopt when
-// no instance runs.
-std::optional<int> handOver(InstancePort& instance, const InstanceCommand& command) {
-    const std::optional<kelvane::InstanceReply> reply = instance.send(command);
-    if (!reply)
-        return std::nullopt;
-    if (!reply->error.empty()) {
-        printError(reply->error);
-        return 1;
-    }
-    if (command.kind == InstanceCommand::Kind::Status)
-        std::printf("%s\n", kelvane::statusText(*reply).c_str());
-    return 0;
 }
 
 // The splash picture the build drew, unpacked on a thread of its own while the application
@@ -78,33 +64,24 @@ std::future<QImage> unpackSplashPicture() {
 } // namespace
 
 int main(int argc, char** argv) {
+    StandardStreams output;
     const kelvane::Invocation invocation = kelvane::parseCommandLine(argumentsOf(argc, argv));
-    switch (invocation.kind) {
-    case kelvane::Invocation::Kind::Help:
-        std::fputs(kelvane::helpText(), stdout);
-        return 0;
-    case kelvane::Invocation::Kind::Version:
-        std::printf("%s\n", kelvane::versionText().c_str());
-        return 0;
-    case kelvane::Invocation::Kind::Error:
-        printError(invocation.error);
-        return 2;
-    case kelvane::Invocation::Kind::Command:
-        break;
-    }
+    if (const std::optional<int> status = kelvane::answerAtOnce(invocation, output))
+        return *status;
     const InstanceCommand& command = invocation.command;
 
     // A status query never starts the program; without a display a start can only hand over.
-    if (command.kind == InstanceCommand::Kind::Status || !displayAvailable()) {
+    if (command.kind == InstanceCommand::Kind::Status) {
+        const QCoreApplication app(argc, argv);
+        return kelvane::queryStatus(*kelvane::createInstancePort(), output);
+    }
+    if (!displayAvailable()) {
         const QCoreApplication app(argc, argv);
         const auto instance = kelvane::createInstancePort();
-        if (const std::optional<int> status = handOver(*instance, command))
+        if (const std::optional<int> status = kelvane::handOver(*instance, command, output))
             return *status;
-        if (command.kind == InstanceCommand::Kind::Status) {
-            std::printf("%s\n", kelvane::kNotRunningStatus);
-            return 0;
-        }
-        printError("no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset)");
+        kelvane::reportProblem(
+            output, "no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset)");
         return 1;
     }
 
@@ -113,25 +90,9 @@ int main(int argc, char** argv) {
     // Commands of later starts wait here until the windows exist.
     kelvane::CommandDesk desk;
     const auto instance = kelvane::createInstancePort();
-    for (int attempt = 1;; ++attempt) {
-        const InstancePort::ClaimResult claimed =
-            instance->claim([&desk](const InstanceCommand& received, InstancePort::Answer answer) {
-                desk.receive(received, std::move(answer));
-            });
-        if (claimed.claim == InstancePort::Claim::Serving)
-            break;
-        if (claimed.claim == InstancePort::Claim::Unavailable) {
-            printError(claimed.reason + "; a second start will not find this one");
-            break;
-        }
-        if (const std::optional<int> status = handOver(*instance, command))
-            return *status;
-        // The running one ended between the claim and the call: claim again.
-        if (attempt == 3) {
-            printError("the running Kelvane cannot be reached");
-            return 1;
-        }
-    }
+    if (const std::optional<int> status =
+            kelvane::claimOrHandOver(*instance, command, desk, output))
+        return *status;
 
     kelvane::SplashWindow splash(QPixmap::fromImage(splashPicture.get()));
     splash.showAndPaint();
@@ -158,11 +119,6 @@ int main(int argc, char** argv) {
     program->createAlertWindow();
 
     program->mainWindow().show();
-    if (command.kind != InstanceCommand::Kind::Show) {
-        const kelvane::InstanceReply reply = program->commands().run(command);
-        if (!reply.error.empty())
-            printError(reply.error);
-    }
-    desk.open(program->commands());
+    kelvane::openForCommands(program->commands(), desk, command, output);
     return app.exec();
 }

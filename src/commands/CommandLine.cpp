@@ -5,6 +5,7 @@
 #include "TimeArgument.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace kelvane {
 
@@ -23,7 +24,84 @@ std::string joinedOptions(const std::vector<std::string>& names) {
     return out;
 }
 
+bool isCommandOption(const std::string& name) {
+    return std::any_of(std::begin(kCommandOptions), std::end(kCommandOptions),
+                       [&name](const char* option) { return name == option; });
+}
+
+std::string unknownOptionsText(const std::vector<std::string>& names) {
+    if (names.size() == 1)
+        return "Unknown option '" + names.front() + "'.";
+    std::string joined;
+    for (const std::string& name : names)
+        joined += (joined.empty() ? "" : ", ") + name;
+    return "Unknown options: " + joined + ".";
+}
+
 } // namespace
+
+Invocation readCommandLine(const std::vector<std::string>& arguments) {
+    std::vector<std::string> commands;
+    std::vector<std::string> values;
+    std::vector<std::string> unknown;
+    std::string valueError;
+    bool help = false;
+    bool version = false;
+    bool optionsEnded = false;
+    for (const std::string& argument : arguments) {
+        if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
+            values.push_back(argument);
+            continue;
+        }
+        if (argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        const std::size_t dashes = argument[1] == '-' ? 2 : 1;
+        const std::size_t equals = argument.find('=', dashes);
+        const std::string name = argument.substr(dashes, equals - dashes);
+        const bool known = name == "h" || name == "help" || name == "?" || name == "v" ||
+                           name == "version" || isCommandOption(name);
+        if (!known) {
+            unknown.push_back(name);
+            continue;
+        }
+        // No option takes a value.
+        if (equals != std::string::npos) {
+            valueError = "Unexpected value after '" + argument.substr(0, equals) + "'.";
+            continue;
+        }
+        if (name == "h" || name == "help" || name == "?")
+            help = true;
+        else if (name == "v" || name == "version")
+            version = true;
+        else
+            commands.push_back(name);
+    }
+
+    Invocation invocation;
+    if (!valueError.empty() || !unknown.empty()) {
+        invocation.kind = Invocation::Kind::Error;
+        invocation.error = !valueError.empty() ? valueError : unknownOptionsText(unknown);
+        return invocation;
+    }
+    if (help) {
+        invocation.kind = Invocation::Kind::Help;
+        return invocation;
+    }
+    if (version) {
+        invocation.kind = Invocation::Kind::Version;
+        return invocation;
+    }
+    StartRequest request = requestFromArguments(commands, values);
+    if (!request.error.empty()) {
+        invocation.kind = Invocation::Kind::Error;
+        invocation.error = std::move(request.error);
+        return invocation;
+    }
+    invocation.command = std::move(request.command);
+    return invocation;
+}
 
 StartRequest requestFromArguments(const std::vector<std::string>& commands,
                                   const std::vector<std::string>& values) {

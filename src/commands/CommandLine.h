@@ -18,6 +18,26 @@ struct StartRequest {
     std::string error; // one line; non-empty: bad input, nothing starts
 };
 
+// What one start of the program was asked for on its command line.
+struct Invocation {
+    enum class Kind {
+        Help,    // print helpText() and end
+        Version, // print versionText() and end
+        Error,   // bad input: print `error` on stderr, end with status 2, start nothing
+        Command, // hand `command` to the instance (Show for a plain start)
+    };
+    Kind kind = Kind::Command;
+    InstanceCommand command;
+    std::string error;
+};
+
+// Reads the arguments after the program's name. The option syntax is that of the Linux
+// program's QCommandLineParser front: "--name" and "-name" alike, -h, -? and -v as short
+// forms, "--" ends the options, an option given a value ("--reboot=2m") is refused, and the
+// errors read as its own do ("Unknown option 'bogus'."). The meaning of the commands and
+// their TIME is requestFromArguments'.
+Invocation readCommandLine(const std::vector<std::string>& arguments);
+
 // `commands`: the command options given (names of kCommandOptions, in order); `values`:
 // the arguments that are no options (at most the one TIME after an action).
 StartRequest requestFromArguments(const std::vector<std::string>& commands,

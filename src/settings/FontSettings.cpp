@@ -17,6 +17,14 @@ ColorValue offered(int index) {
 
 } // namespace
 
+void FontSettings::showExampleDesignLook(LabelEffectSink& example) {
+    example.setFontColor(rgbColor(0, 0, 0));
+    example.setEffect(EffectType::Shadow);
+    example.setDepth(2);
+    example.setNearColor(rgbColor(0, 0, 0));
+    example.setFarColor(offered(kInitialFarColor));
+}
+
 FontSettings::FontSettings() {
     m_depth.setChangeHandler([this] { previewDepth(); });
 }

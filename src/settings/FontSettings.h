@@ -33,6 +33,11 @@ public:
     // entry selected.
     static constexpr std::array<const char*, 3> kEffectEntries{"None", "Extrude", "Shadow"};
 
+    // The example label's own look until the settings load: black text, a shadow of depth 2,
+    // near black, far the far list's first choice (white). Its recess is black too, which the
+    // front end sets, as the sink has no recess.
+    static void showExampleDesignLook(LabelEffectSink& example);
+
     FontSettings();
     FontSettings(const FontSettings&) = delete;
     FontSettings& operator=(const FontSettings&) = delete;

@@ -385,4 +385,20 @@ SkinFileContents readSkinFile(std::string_view file, const SkinLook& base) {
     return contents;
 }
 
+std::string skinLoadMessage(SkinFileStatus status, const std::string& path,
+                            const std::string& reason) {
+    const std::string quoted = "\"" + path + "\"";
+    switch (status) {
+    case SkinFileStatus::Ok:
+        break;
+    case SkinFileStatus::CannotOpen:
+        return "Cannot open the skin file " + quoted + ": " + reason;
+    case SkinFileStatus::ShorterThanLength:
+        return "The skin file " + quoted + " ends before the length its header states";
+    case SkinFileStatus::NotASkin:
+        return quoted + " is not a skin file";
+    }
+    return {};
+}
+
 } // namespace kelvane

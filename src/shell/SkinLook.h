@@ -151,6 +151,11 @@ struct SkinFileContents {
 // no skin.ini.
 SkinFileContents readSkinFile(std::string_view file, const SkinLook& base);
 
+// What the user is told when the skin file at `path` does not load, naming it in quotes:
+// CannotOpen with the system's `reason` for it, ShorterThanLength, NotASkin. Empty for Ok.
+std::string skinLoadMessage(SkinFileStatus status, const std::string& path,
+                            const std::string& reason = {});
+
 // Colour, font and number texts as skin.ini holds them.
 //   colour: "#rrggbb" or "#rrggbbaa" (hexadecimal; alpha last, ff opaque)
 //   font:   "Family, 12px" or "Family, 9pt", then any of "bold", "italic", comma-separated

@@ -76,9 +76,7 @@ AboutPage::AboutPage(Panel& page, const Pictures& pictures)
         kMemoPlace.left + (kMemoPlace.right - kMemoPlace.left + kScrollBarWidth - kFaderWidth) / 2;
     m_fader = std::make_unique<TextFader>(
         page.hwnd(), L"TextFader3",
-        rectAt(faderLeft, area.bottom - kFaderHeight - 1, kFaderWidth, kFaderHeight),
-        page.look().font());
-    m_fader->setColours(RGB(0, 0, 128), page.look().skin().page);
+        rectAt(faderLeft, area.bottom - kFaderHeight - 1, kFaderWidth, kFaderHeight), page.look());
     m_fader->setLines(aboutFaderLines());
     m_fader->setActive(true);
 

@@ -31,7 +31,7 @@ AlertWindow::AlertWindow(Warnings& warnings, HWND owner, HWND mainWindow, const 
     setObjectName(hwnd(), L"TForm3");
 
     m_panel = std::make_unique<Panel>(hwnd(), L"Panel1", rectAt(8, 8, 383, 96), look,
-                                      look.alertPanelBrush(), look.skin().alertPanel);
+                                      look.alertPanelBrush(), Look::kAlertPanel);
     m_picture = m_panel->add(L"STATIC", L"", SS_OWNERDRAW, rectAt(10, 10, 33, 33), 0, L"Image1");
     m_panel->onDrawItem(
         m_picture, [this](HDC dc) { Pictures::drawPicture(dc, m_pictures.alarmClock(), 0, 0); });
@@ -40,14 +40,15 @@ AlertWindow::AlertWindow(Warnings& warnings, HWND owner, HWND mainWindow, const 
     SendMessageW(m_line, WM_SETFONT, reinterpret_cast<WPARAM>(look.boldFont()), FALSE);
     m_hint = m_panel->add(L"STATIC", L"Press CANCEL to abort or IGNORE to to close this window",
                           SS_LEFT | SS_NOPREFIX, rectAt(10, 52, 363, 36), 0, L"bsSkinLabel2");
+    SendMessageW(m_hint, WM_SETFONT, reinterpret_cast<WPARAM>(look.alertFont()), FALSE);
     createControl(hwnd(),
                   {L"BUTTON", L"CANCEL TIMER", WS_TABSTOP | BS_PUSHBUTTON, rectAt(82, 116, 105, 33),
                    ids::AlertCancel, L"ElPopupButton1"},
-                  look.font());
+                  look.alertFont());
     createControl(hwnd(),
                   {L"BUTTON", L"IGNORE WARNING", WS_TABSTOP | BS_PUSHBUTTON,
                    rectAt(211, 116, 105, 33), ids::AlertIgnore, L"ElPopupButton2"},
-                  look.font());
+                  look.alertFont());
     lookChanged();
 }
 
@@ -56,10 +57,11 @@ AlertWindow::~AlertWindow() {
 }
 
 void AlertWindow::lookChanged() {
-    m_panel->setBackground(m_look.alertPanelBrush(), m_look.skin().alertPanel);
-    m_panel->setTextColour(m_line, m_look.skin().alertLine);
-    m_panel->setTextColour(m_hint, m_look.skin().alertHint);
-    InvalidateRect(hwnd(), nullptr, TRUE);
+    takeNewFonts(hwnd(), m_look);
+    m_panel->setBackground(m_look.alertPanelBrush(), Look::kAlertPanel);
+    m_panel->setTextColour(m_line, Look::kAlertLine);
+    m_panel->setTextColour(m_hint, Look::kAlertHint);
+    RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void AlertWindow::showOrBringToFront() {
@@ -102,7 +104,7 @@ LRESULT AlertWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND: {
         RECT area{};
         GetClientRect(hwnd(), &area);
-        FillRect(reinterpret_cast<HDC>(wParam), &area, GetSysColorBrush(COLOR_BTNFACE));
+        FillRect(reinterpret_cast<HDC>(wParam), &area, m_look.windowBrush());
         return 1;
     }
     case WM_PAINT: {
@@ -110,7 +112,7 @@ LRESULT AlertWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         HDC dc = BeginPaint(hwnd(), &ps);
         // The panel's border.
         RECT panel = rectAt(7, 7, 385, 98);
-        HBRUSH border = CreateSolidBrush(m_look.skin().alertPanelBorder);
+        HBRUSH border = CreateSolidBrush(Look::kAlertPanelBorder);
         FrameRect(dc, &panel, border);
         DeleteObject(border);
         EndPaint(hwnd(), &ps);

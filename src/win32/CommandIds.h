@@ -86,6 +86,18 @@ enum Control : int {
     history,
     thanks,
     bsSkinScrollBar1,
+    // ShutDown Settings > K.L.V Skin Changer.
+    filelistbox = 2801,
+    bsSkinSpeedButton1,
+    bsSkinSpeedButton2,
+    // Settings > Fonts Settings.
+    colorcombo = 2901,
+    font_near_col,
+    font_far_col,
+    font_effect,
+    font_depth = 2910,
+    load_def_fonts = 2920,
+    save_font,
     // The alert window.
     AlertCancel = 2701, // ElPopupButton1 "CANCEL TIMER"
     AlertIgnore,        // ElPopupButton2 "IGNORE WARNING"

@@ -8,18 +8,16 @@ namespace kelvane::win32 {
 
 namespace {
 
-Rgb rgbOf(COLORREF colour) {
-    return {GetRValue(colour), GetGValue(colour), GetBValue(colour)};
-}
-
-COLORREF colourOf(const Rgb& rgb) {
-    return RGB(rgb.red, rgb.green, rgb.blue);
-}
+constexpr ColorValue clBtnShadow = systemColor(COLOR_BTNSHADOW);
+constexpr ColorValue clBtnHighlight = systemColor(COLOR_BTNHIGHLIGHT);
+constexpr ColorValue clWindowText = systemColor(COLOR_WINDOWTEXT);
 
 } // namespace
 
 EffectLabel::EffectLabel(HWND parent, const wchar_t* name, const RECT& bounds, HFONT font)
-    : m_font(font) {
+    : m_font(font)
+    , m_fontColor(clWindowText)
+    , m_darkColor(clBtnShadow) {
     createWindow(L"KelvaneEffectLabel", 0, L"", WS_CHILD | WS_VISIBLE, bounds, parent);
     setObjectName(hwnd(), name);
 }
@@ -37,13 +35,65 @@ std::string EffectLabel::text() const {
 
 void EffectLabel::setBackground(COLORREF colour) {
     m_background = colour;
+    changed();
+}
+
+void EffectLabel::setEffect(EffectType effect) {
+    m_effect = effect;
+    changed();
+}
+
+void EffectLabel::setFontColor(ColorValue color) {
+    m_fontColor = color;
+    changed();
+}
+
+void EffectLabel::setNearColor(ColorValue color) {
+    m_nearColor = color;
+    changed();
+}
+
+void EffectLabel::setFarColor(ColorValue color) {
+    m_farColor = color;
+    changed();
+}
+
+void EffectLabel::setDepth(int depth) {
+    if (depth < 0)
+        return;
+    m_depth = depth;
+    changed();
+}
+
+void EffectLabel::setDarkColor(ColorValue color) {
+    m_darkColor = color;
+    changed();
+}
+
+void EffectLabel::changed() {
     InvalidateRect(hwnd(), nullptr, FALSE);
 }
 
-void EffectLabel::setColours(const LabelColours& colours, bool textShown) {
-    m_colours = colours;
-    m_textShown = textShown;
-    InvalidateRect(hwnd(), nullptr, FALSE);
+ColorValue EffectLabel::resolve(ColorValue value) {
+    if (value == kClNone)
+        return kClNone;
+    if (value == kClDefault)
+        return GetSysColor(COLOR_WINDOWTEXT);
+    if ((value >> 24) == 0xFFu)
+        return GetSysColor(static_cast<int>(value & 0xFFu));
+    return value & 0xFFFFFFu;
+}
+
+LabelColours EffectLabel::colours() const {
+    // System colours are the desktop's as it paints: a change of them shows at the next paint.
+    return {m_effect,
+            m_depth,
+            resolve(m_nearColor),
+            resolve(m_farColor),
+            resolve(m_fontColor),
+            resolve(m_darkColor),
+            resolve(clBtnShadow),
+            resolve(clBtnHighlight)};
 }
 
 void EffectLabel::paint(HDC target) {
@@ -59,13 +109,12 @@ void EffectLabel::paint(HDC target) {
     HGDIOBJ oldFont = SelectObject(dc, m_font);
     SetBkMode(dc, TRANSPARENT);
     const std::wstring text = toWide(textOf(hwnd()));
-    std::vector<TextStroke> strokes = labelStrokes(m_colours);
-    if (!m_textShown)
-        strokes.pop_back(); // the text in place comes last
-    for (const TextStroke& stroke : strokes) {
+    for (const TextStroke& stroke : labelStrokes(colours())) {
+        if (stroke.colour == kClNone)
+            continue;
         RECT place = area;
         OffsetRect(&place, stroke.dx, stroke.dy);
-        SetTextColor(dc, colourOf(stroke.colour));
+        SetTextColor(dc, stroke.colour);
         DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &place,
                   DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
@@ -92,68 +141,6 @@ LRESULT EffectLabel::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
         return Window::handleMessage(message, wParam, lParam);
     }
-}
-
-EffectLabelGroup::EffectLabelGroup() {
-    m_colours.dark = rgbOf(GetSysColor(COLOR_BTNSHADOW));
-    m_colours.shadow = m_colours.dark;
-    m_colours.light = rgbOf(GetSysColor(COLOR_BTNHIGHLIGHT));
-    m_colours.font = rgbOf(GetSysColor(COLOR_WINDOWTEXT));
-}
-
-bool EffectLabelGroup::resolve(ColorValue value, Rgb& colour) {
-    if (value == kClNone) {
-        colour = {0, 0, 0};
-        return false;
-    }
-    if (value == kClDefault) {
-        colour = rgbOf(GetSysColor(COLOR_WINDOWTEXT));
-        return true;
-    }
-    if ((value >> 24) == 0xFFu) {
-        colour = rgbOf(GetSysColor(static_cast<int>(value & 0xFFu)));
-        return true;
-    }
-    colour = {static_cast<int>(value & 0xFFu), static_cast<int>((value >> 8) & 0xFFu),
-              static_cast<int>((value >> 16) & 0xFFu)};
-    return true;
-}
-
-void EffectLabelGroup::addLabel(EffectLabel& label) {
-    m_labels.push_back(&label);
-    label.setColours(m_colours, m_textShown);
-}
-
-void EffectLabelGroup::setEffect(EffectType effect) {
-    m_colours.effect = effect;
-    changed();
-}
-
-void EffectLabelGroup::setFontColor(ColorValue color) {
-    m_textShown = resolve(color, m_colours.font);
-    changed();
-}
-
-void EffectLabelGroup::setNearColor(ColorValue color) {
-    resolve(color, m_colours.nearColour);
-    changed();
-}
-
-void EffectLabelGroup::setFarColor(ColorValue color) {
-    resolve(color, m_colours.farColour);
-    changed();
-}
-
-void EffectLabelGroup::setDepth(int depth) {
-    if (depth < 0)
-        return;
-    m_colours.depth = depth;
-    changed();
-}
-
-void EffectLabelGroup::changed() {
-    for (EffectLabel* label : m_labels)
-        label->setColours(m_colours, m_textShown);
 }
 
 } // namespace kelvane::win32

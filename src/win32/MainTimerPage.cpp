@@ -93,8 +93,8 @@ bool MainTimerPage::command(int id) {
 }
 
 void MainTimerPage::lookChanged(const Look& look) {
-    m_actionLabel->setBackground(look.skin().page);
-    m_countdownLabel->setBackground(look.skin().page);
+    m_actionLabel->setBackground(look.page());
+    m_countdownLabel->setBackground(look.page());
 }
 
 } // namespace kelvane::win32

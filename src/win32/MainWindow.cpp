@@ -14,6 +14,9 @@
 #include "Win32Wide.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
 #include <windowsx.h>
 
 namespace kelvane::win32 {
@@ -21,10 +24,8 @@ namespace kelvane::win32 {
 namespace {
 
 constexpr UINT kTrayMessage = WM_APP + 10;
-constexpr int kButtonWidth = 18;
-constexpr int kButtonHeight = 16;
-constexpr int kButtonSpacing = 2;
 constexpr int kSnapDistance = 10;
+constexpr double kButtonRadius = 3;
 
 // One axis: the window spans [start, start + length), the area [areaStart, areaEnd); an edge
 // this close to an edge of the area moves onto it, the leading edge first.
@@ -34,6 +35,10 @@ int snapAxis(int start, int length, int areaStart, int areaEnd) {
     if (std::abs(start + length - areaEnd) <= kSnapDistance)
         return areaEnd - length;
     return start;
+}
+
+COLORREF colourOf(const SkinColour& colour) {
+    return RGB(colour.red, colour.green, colour.blue);
 }
 
 void fillRect(HDC dc, const RECT& rect, COLORREF colour) {
@@ -53,24 +58,87 @@ void verticalGradient(HDC dc, const RECT& rect, COLORREF top, COLORREF bottom) {
     GradientFill(dc, vertices, 2, &span, 1, GRADIENT_FILL_RECT_V);
 }
 
-void stretchPicture(HDC dc, HBITMAP picture, const RECT& rect, bool tile) {
+// A premultiplied pixel of `colour` at `coverage` (0 to 1) of its opacity.
+struct Premultiplied {
+    double blue = 0, green = 0, red = 0, alpha = 0;
+
+    static Premultiplied of(const SkinColour& colour, double coverage) {
+        const double a = colour.alpha / 255.0 * coverage;
+        return {colour.blue * a, colour.green * a, colour.red * a, a};
+    }
+    // `top` over this.
+    void under(const Premultiplied& top) {
+        blue = top.blue + blue * (1 - top.alpha);
+        green = top.green + green * (1 - top.alpha);
+        red = top.red + red * (1 - top.alpha);
+        alpha = top.alpha + alpha * (1 - top.alpha);
+    }
+    std::uint32_t packed() const {
+        const auto byte = [](double v) { return static_cast<std::uint32_t>(v + 0.5) & 0xFFu; };
+        return byte(blue) | byte(green) << 8 | byte(red) << 16 | byte(alpha * 255) << 24;
+    }
+};
+
+// Premultiplied 32-bit pixels, `width` x `height` top down, laid over `dc` at `at`.
+void blendPixels(HDC dc, POINT at, int width, int height,
+                 const std::vector<std::uint32_t>& pixels) {
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof info.bmiHeader, width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bitmap)
+        return;
+    std::copy(pixels.begin(), pixels.end(), static_cast<std::uint32_t*>(bits));
+    HDC source = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(source, bitmap);
+    const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    AlphaBlend(dc, at.x, at.y, width, height, source, 0, 0, width, height, blend);
+    SelectObject(source, old);
+    DeleteDC(source);
+    DeleteObject(bitmap);
+}
+
+// A caption button's face as the Linux program draws it: a rectangle with corners rounded by
+// kButtonRadius, filled with `face` and outlined by a one-pixel `outline`, both smoothed.
+std::vector<std::uint32_t> buttonFace(int width, int height, const SkinColour& face,
+                                      const SkinColour& outline) {
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+    // The outline runs through the centres of the outermost pixels.
+    const double halfWidth = (width - 1) / 2.0;
+    const double halfHeight = (height - 1) / 2.0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const double qx = std::abs(x - halfWidth) - (halfWidth - kButtonRadius);
+            const double qy = std::abs(y - halfHeight) - (halfHeight - kButtonRadius);
+            // Signed distance from the outline: negative inside.
+            const double distance = std::hypot(std::max(qx, 0.0), std::max(qy, 0.0)) +
+                                    std::min(std::max(qx, qy), 0.0) - kButtonRadius;
+            Premultiplied pixel = Premultiplied::of(face, std::clamp(0.5 - distance, 0.0, 1.0));
+            pixel.under(Premultiplied::of(outline, std::clamp(1 - std::abs(distance), 0.0, 1.0)));
+            pixels[static_cast<std::size_t>(y) * width + x] = pixel.packed();
+        }
+    }
+    return pixels;
+}
+
+// A premultiplied picture stretched over `rect`.
+void stretchPicture(HDC dc, HBITMAP picture, const RECT& rect) {
     BITMAP info{};
     if (!GetObjectW(picture, sizeof info, &info) || info.bmWidth <= 0 || info.bmHeight <= 0)
         return;
     HDC source = CreateCompatibleDC(dc);
     HGDIOBJ old = SelectObject(source, picture);
-    if (tile) {
-        for (int y = rect.top; y < rect.bottom; y += info.bmHeight)
-            for (int x = rect.left; x < rect.right; x += info.bmWidth)
-                BitBlt(dc, x, y, std::min<int>(info.bmWidth, rect.right - x),
-                       std::min<int>(info.bmHeight, rect.bottom - y), source, 0, 0, SRCCOPY);
-    } else {
-        SetStretchBltMode(dc, HALFTONE);
-        StretchBlt(dc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, source,
-                   0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
-    }
+    const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    AlphaBlend(dc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, source, 0,
+               0, info.bmWidth, info.bmHeight, blend);
     SelectObject(source, old);
     DeleteDC(source);
+}
+
+COLORREF mixed(COLORREF a, COLORREF b, double part) {
+    const auto mix = [part](int x, int y) { return static_cast<int>(x + (y - x) * part + 0.5); };
+    return RGB(mix(GetRValue(a), GetRValue(b)), mix(GetGValue(a), GetGValue(b)),
+               mix(GetBValue(a), GetBValue(b)));
 }
 
 } // namespace
@@ -85,10 +153,10 @@ MainWindow::MainWindow(const Parts& parts)
     , m_application(parts.application)
     , m_trayMenu(parts.pictures)
     , m_systemMenu(parts.pictures) {
-    const SkinLook& skin = m_look.skin();
-    const int border = skin.borderWidth;
+    const SkinFrame& frame = m_look.frame();
+    const int border = frame.borderWidth;
     const int width = kClientWidth + 2 * border;
-    const int height = kClientHeight + 2 * border + skin.captionHeight;
+    const int height = kClientHeight + 2 * border + frame.captionHeight;
     // The window system would cascade an overlapped window; a popup is placed in the middle
     // of the work area instead (a saved position replaces it).
     RECT work{};
@@ -103,8 +171,8 @@ MainWindow::MainWindow(const Parts& parts)
 
     m_content = std::make_unique<Panel>(
         hwnd(), L"TForm1Client",
-        rectAt(border, border + skin.captionHeight, kClientWidth, kClientHeight), m_look,
-        m_look.windowBrush(), skin.window);
+        rectAt(border, border + frame.captionHeight, kClientWidth, kClientHeight), m_look,
+        m_look.windowBrush(), m_look.window());
     m_pages = std::make_unique<PageControl>(*m_content, L"bsSkinPageControl1",
                                             rectAt(2, 2, kClientWidth - 4, kClientHeight - 4),
                                             ids::bsSkinPageControl1);
@@ -142,8 +210,8 @@ MainWindow::MainWindow(const Parts& parts)
 
     m_mainPage = std::make_unique<MainTimerPage>(mainPage, m_scheduler, m_pictures);
     m_shutDownSettings = std::make_unique<ShutDownSettingsPage>(shutSettings, m_scheduler);
-    m_effectLabels.addLabel(m_mainPage->actionLabel());
-    m_effectLabels.addLabel(m_mainPage->countdownLabel());
+    m_effectLabels.addLabel(&m_mainPage->actionLabel());
+    m_effectLabels.addLabel(&m_mainPage->countdownLabel());
 
     m_tray = std::make_unique<TrayIcon>(hwnd(), kTrayMessage, m_pictures);
     buildTrayMenu();
@@ -177,7 +245,7 @@ MainWindow::~MainWindow() {
 Panel& MainWindow::addPage(Panel& parent, PageControl& control, const wchar_t* name,
                            const wchar_t* caption) {
     m_pagePanels.push_back(std::make_unique<Panel>(parent.hwnd(), name, control.pageArea(), m_look,
-                                                   m_look.pageBrush(), m_look.skin().page));
+                                                   m_look.pageBrush(), m_look.page()));
     Panel& page = *m_pagePanels.back();
     control.addPage(page, caption);
     m_controlOf[&page] = &control;
@@ -384,11 +452,17 @@ void MainWindow::setRolledUp(bool rolledUp) {
         return;
     m_rolledUp = rolledUp;
     m_systemMenu.setChecked(ids::RollUp, rolledUp);
-    const SkinLook& skin = m_look.skin();
-    const int border = skin.borderWidth;
-    const int height = 2 * border + skin.captionHeight + (rolledUp ? 0 : kClientHeight);
+    fitToFrame();
+}
+
+void MainWindow::fitToFrame() {
+    const SkinFrame& frame = m_look.frame();
+    const int border = frame.borderWidth;
+    const int height = 2 * border + frame.captionHeight + (m_rolledUp ? 0 : kClientHeight);
     SetWindowPos(hwnd(), nullptr, 0, 0, kClientWidth + 2 * border, height,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(m_content->hwnd(), nullptr, border, border + frame.captionHeight, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     InvalidateRect(hwnd(), nullptr, TRUE);
 }
 
@@ -397,10 +471,12 @@ void MainWindow::minimizeButton() {
 }
 
 void MainWindow::lookChanged() {
-    m_content->setBackground(m_look.windowBrush(), m_look.skin().window);
+    takeNewFonts(hwnd(), m_look);
+    m_content->setBackground(m_look.windowBrush(), m_look.window());
     for (const auto& page : m_pagePanels)
-        page->setBackground(m_look.pageBrush(), m_look.skin().page);
+        page->setBackground(m_look.pageBrush(), m_look.page());
     m_mainPage->lookChanged(m_look);
+    fitToFrame();
     RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
@@ -476,21 +552,24 @@ void MainWindow::setBounds(const WindowRect& bounds) {
 RECT MainWindow::captionRect() const {
     RECT window{};
     GetClientRect(hwnd(), &window);
-    const int border = m_look.skin().borderWidth;
-    return rectAt(border, border, window.right - 2 * border, m_look.skin().captionHeight);
+    const int border = m_look.frame().borderWidth;
+    return rectAt(border, border, window.right - 2 * border, m_look.frame().captionHeight);
 }
 
 RECT MainWindow::buttonRect(FrameButton button) const {
     const RECT caption = captionRect();
-    const int top = caption.top + (caption.bottom - caption.top - kButtonHeight) / 2;
+    const SkinFrame& frame = m_look.frame();
+    const int width = frame.buttonWidth;
+    const int height = frame.buttonHeight;
+    const int gap = frame.buttonSpacing;
+    const int top = caption.top + (caption.bottom - caption.top - height) / 2;
     switch (button) {
     case FrameButton::SystemMenu:
-        return rectAt(caption.left + 3, top, kButtonWidth, kButtonHeight);
+        return rectAt(caption.left + gap + 1, top, width, height);
     case FrameButton::Minimize:
-        return rectAt(caption.right - 3 - kButtonWidth, top, kButtonWidth, kButtonHeight);
+        return rectAt(caption.right - gap - 1 - width, top, width, height);
     case FrameButton::RollUp:
-        return rectAt(caption.right - 3 - 2 * kButtonWidth - kButtonSpacing, top, kButtonWidth,
-                      kButtonHeight);
+        return rectAt(caption.right - gap - 1 - 2 * width - gap, top, width, height);
     case FrameButton::None:
         break;
     }
@@ -508,69 +587,89 @@ MainWindow::FrameButton MainWindow::buttonAt(POINT point) const {
 }
 
 void MainWindow::paintButton(HDC dc, FrameButton button) {
-    const SkinLook& skin = m_look.skin();
+    const SkinFrame& frame = m_look.frame();
     const RECT rect = buttonRect(button);
-    const COLORREF face = m_pressed == button ? skin.buttonPressed
-                          : m_hover == button ? skin.buttonHover
-                                              : skin.buttonFace;
-    fillRect(dc, rect, face);
-    HPEN pen = CreatePen(PS_SOLID, 2, skin.buttonGlyph);
-    HGDIOBJ old = SelectObject(dc, pen);
+    const bool pressed = m_pressed == button;
+    const bool hover = !pressed && m_hover == button;
+    HBITMAP picture = m_look.picture(SkinPicture::Button);
+    if (pressed && m_look.picture(SkinPicture::ButtonPressed))
+        picture = m_look.picture(SkinPicture::ButtonPressed);
+    else if (hover && m_look.picture(SkinPicture::ButtonHover))
+        picture = m_look.picture(SkinPicture::ButtonHover);
+    if (picture) {
+        stretchPicture(dc, picture, rect);
+    } else {
+        const SkinColour& face = pressed ? frame.buttonPressed
+                                 : hover ? frame.buttonHover
+                                         : frame.buttonFace;
+        blendPixels(
+            dc, {rect.left, rect.top}, rect.right - rect.left, rect.bottom - rect.top,
+            buttonFace(rect.right - rect.left, rect.bottom - rect.top, face, frame.buttonOutline));
+    }
+
+    // The glyphs, on whole pixels.
+    const COLORREF glyph = colourOf(frame.buttonGlyph);
     const int cx = (rect.left + rect.right) / 2;
     const int cy = (rect.top + rect.bottom) / 2;
     switch (button) {
     case FrameButton::SystemMenu:
-        for (int dy : {-4, 0, 4}) {
-            MoveToEx(dc, cx - 5, cy + dy, nullptr);
-            LineTo(dc, cx + 5, cy + dy);
-        }
+        for (int i = -1; i <= 1; ++i)
+            fillRect(dc, rectAt(cx - 4, cy - 1 + 3 * i, 8, 2), glyph);
         break;
     case FrameButton::Minimize:
-        MoveToEx(dc, cx - 5, cy + 4, nullptr);
-        LineTo(dc, cx + 5, cy + 4);
+        fillRect(dc, rectAt(cx - 4, cy + 2, 8, 2), glyph);
         break;
     case FrameButton::RollUp: {
-        // A chevron up; down while rolled up.
-        const int dy = m_rolledUp ? -2 : 2;
-        MoveToEx(dc, cx - 5, cy + dy, nullptr);
-        LineTo(dc, cx, cy - dy);
-        LineTo(dc, cx + 5, cy + dy);
+        // A chevron up folds the window; down, while rolled up, unfolds it.
+        const int dir = m_rolledUp ? 1 : -1;
+        HPEN pen = CreatePen(PS_SOLID, 2, glyph);
+        HGDIOBJ old = SelectObject(dc, pen);
+        const POINT chevron[] = {
+            {cx - 4, cy - 2 * dir}, {cx, cy + 2 * dir}, {cx + 4, cy - 2 * dir}};
+        Polyline(dc, chevron, 3);
+        SelectObject(dc, old);
+        DeleteObject(pen);
         break;
     }
     case FrameButton::None:
         break;
     }
-    SelectObject(dc, old);
-    DeleteObject(pen);
 }
 
 void MainWindow::paintFrame(HDC dc) {
-    const SkinLook& skin = m_look.skin();
+    const SkinFrame& frame = m_look.frame();
     RECT all{};
     GetClientRect(hwnd(), &all);
-    if (HBITMAP picture = m_look.borderPicture())
-        stretchPicture(dc, picture, all, true);
-    else
-        fillRect(dc, all, skin.borderFace);
-    HBRUSH dark = CreateSolidBrush(skin.borderDark);
+    const int b = frame.borderWidth;
+    fillRect(dc, all, colourOf(frame.borderFace));
+    HBRUSH dark = CreateSolidBrush(colourOf(frame.borderDark));
     FrameRect(dc, &all, dark);
-    HPEN light = CreatePen(PS_SOLID, 1, skin.borderLight);
+    HPEN light = CreatePen(PS_SOLID, 1, colourOf(frame.borderLight));
     HGDIOBJ oldPen = SelectObject(dc, light);
     MoveToEx(dc, all.left + 1, all.bottom - 2, nullptr);
     LineTo(dc, all.left + 1, all.top + 1);
     LineTo(dc, all.right - 1, all.top + 1);
-    SelectObject(dc, oldPen);
-    DeleteObject(light);
 
     const RECT caption = captionRect();
-    if (HBITMAP picture = m_look.captionPicture())
-        stretchPicture(dc, picture, caption, false);
-    else
-        verticalGradient(dc, caption, m_active ? skin.captionTop : skin.captionTopInactive,
-                         m_active ? skin.captionBottom : skin.captionBottomInactive);
+    HBITMAP picture = m_look.picture(SkinPicture::Caption);
+    if (!m_active && m_look.picture(SkinPicture::CaptionInactive))
+        picture = m_look.picture(SkinPicture::CaptionInactive);
+    const COLORREF top = colourOf(m_active ? frame.captionTop : frame.captionTopInactive);
+    const COLORREF bottom = colourOf(m_active ? frame.captionBottom : frame.captionBottomInactive);
+    if (picture) {
+        // The colours stand behind the picture, for a picture that is not opaque.
+        verticalGradient(dc, caption, top, bottom);
+        stretchPicture(dc, picture, caption);
+    } else {
+        verticalGradient(dc, caption, top, bottom);
+        MoveToEx(dc, caption.left, caption.top, nullptr);
+        LineTo(dc, caption.right, caption.top);
+    }
+    SelectObject(dc, oldPen);
+    DeleteObject(light);
     if (!m_rolledUp) {
-        RECT client = rectAt(skin.borderWidth - 1, skin.borderWidth + skin.captionHeight - 1,
-                             kClientWidth + 2, kClientHeight + 2);
+        RECT client =
+            rectAt(b - 1, b + frame.captionHeight - 1, kClientWidth + 2, kClientHeight + 2);
         FrameRect(dc, &client, dark);
     }
     DeleteObject(dark);
@@ -581,12 +680,17 @@ void MainWindow::paintFrame(HDC dc) {
     const std::wstring text = toWide(textOf(hwnd()));
     RECT textRect = caption;
     textRect.left = buttonRect(FrameButton::SystemMenu).right + 6;
-    textRect.right = buttonRect(FrameButton::RollUp).left - 4;
+    textRect.right = buttonRect(FrameButton::RollUp).left - 6;
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, m_active ? skin.captionText : skin.captionTextInactive);
     HGDIOBJ oldFont = SelectObject(dc, m_look.captionFont());
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &textRect,
-              DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+    const UINT format = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX;
+    // A one-pixel shadow, black at a third, keeps light text readable on the lighter top.
+    RECT shadow = textRect;
+    OffsetRect(&shadow, 1, 1);
+    SetTextColor(dc, mixed(mixed(top, bottom, 0.5), RGB(0, 0, 0), 90.0 / 255));
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &shadow, format);
+    SetTextColor(dc, colourOf(m_active ? frame.captionText : frame.captionTextInactive));
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &textRect, format);
     SelectObject(dc, oldFont);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "EffectLabel.h"
+#include "EffectLabelGroup.h"
 #include "PageControl.h"
 #include "Panel.h"
 #include "PopupMenu.h"
@@ -146,6 +146,9 @@ private:
     void showPageAndWindow(const wchar_t* name);
     bool command(int id);
 
+    // Sizes the window to the frame's metrics around the client area (or its caption alone,
+    // rolled up).
+    void fitToFrame();
     RECT captionRect() const;
     RECT buttonRect(FrameButton button) const;
     FrameButton buttonAt(POINT point) const;

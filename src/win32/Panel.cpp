@@ -78,7 +78,7 @@ void Panel::paintGroups(HDC dc) {
         RECT place = rectAt(group.bounds.left + 8, group.bounds.top, size.cx + 4, metrics.tmHeight);
         FillRect(dc, &place, m_background);
         SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, m_look.skin().text);
+        SetTextColor(dc, m_look.text());
         place.left += 2;
         DrawTextW(dc, caption.c_str(), length, &place, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
     }
@@ -136,18 +136,25 @@ LRESULT Panel::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         auto* dc = reinterpret_cast<HDC>(wParam);
         auto* control = reinterpret_cast<HWND>(lParam);
         const auto colour = m_textColours.find(control);
-        SetTextColor(dc, colour != m_textColours.end() ? colour->second : m_look.skin().text);
-        // A read-only edit asks as a static does; it keeps the white of an edit.
+        // A read-only edit asks as a static does; it keeps the colours of an edit.
         if (isEdit(control)) {
-            SetBkColor(dc, GetSysColor(COLOR_WINDOW));
-            return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+            SetTextColor(dc, colour != m_textColours.end() ? colour->second : m_look.baseText());
+            SetBkColor(dc, m_look.base());
+            return reinterpret_cast<LRESULT>(m_look.baseBrush());
         }
+        SetTextColor(dc, colour != m_textColours.end() ? colour->second : m_look.text());
         SetBkColor(dc, m_colour);
         SetBkMode(dc, TRANSPARENT);
         return reinterpret_cast<LRESULT>(m_background);
     }
     case WM_DRAWITEM: {
         const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        const auto list = m_itemDraws.find(item.hwndItem);
+        if (list != m_itemDraws.end()) {
+            const ItemDrawHandler handler = list->second;
+            handler(item);
+            return TRUE;
+        }
         const auto found = m_draws.find(item.hwndItem);
         if (found == m_draws.end())
             break;
@@ -162,13 +169,13 @@ LRESULT Panel::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return TRUE;
         }
         break;
-    case WM_CTLCOLOREDIT: {
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX: {
         auto* dc = reinterpret_cast<HDC>(wParam);
         const auto colour = m_textColours.find(reinterpret_cast<HWND>(lParam));
-        if (colour != m_textColours.end())
-            SetTextColor(dc, colour->second);
-        SetBkColor(dc, GetSysColor(COLOR_WINDOW));
-        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+        SetTextColor(dc, colour != m_textColours.end() ? colour->second : m_look.baseText());
+        SetBkColor(dc, m_look.base());
+        return reinterpret_cast<LRESULT>(m_look.baseBrush());
     }
     default:
         break;

@@ -32,6 +32,11 @@ public:
     }
     // An owner-drawn static: the panel's colour, then `handler` draws.
     void onDrawItem(HWND control, DrawHandler handler) { m_draws[control] = std::move(handler); }
+    // An owner-drawn list or combo box: `handler` draws each item (WM_DRAWITEM) whole.
+    using ItemDrawHandler = std::function<void(const DRAWITEMSTRUCT& item)>;
+    void onDrawListItem(HWND control, ItemDrawHandler handler) {
+        m_itemDraws[control] = std::move(handler);
+    }
     void setTextColour(HWND control, COLORREF colour) { m_textColours[control] = colour; }
     // The hand cursor over `control`.
     void setHandCursor(HWND control) { m_handCursor[control] = true; }
@@ -68,6 +73,7 @@ private:
     std::map<int, NotifyHandler> m_notifies;
     std::map<HWND, ScrollHandler> m_scrolls;
     std::map<HWND, DrawHandler> m_draws;
+    std::map<HWND, ItemDrawHandler> m_itemDraws;
     std::map<HWND, COLORREF> m_textColours;
     std::map<HWND, bool> m_handCursor;
 };

@@ -37,6 +37,7 @@ Pictures::Pictures() {
     m_splash = loadBitmap(KELVANE_SPLASH);
     m_emblem = loadBitmap(KELVANE_EMBLEM);
     m_alarm = loadBitmap(KELVANE_ALARM);
+    m_palette = loadBitmap(KELVANE_PALETTE);
     m_icon = loadIcon(KELVANE_ICON, GetSystemMetrics(SM_CXICON));
     m_smallIcon = loadIcon(KELVANE_ICON, GetSystemMetrics(SM_CXSMICON));
     m_trayIcon = loadIcon(KELVANE_TRAY_ICON, GetSystemMetrics(SM_CXSMICON));
@@ -69,7 +70,7 @@ Pictures::~Pictures() {
     for (HBITMAP picture : m_menu)
         if (picture)
             DeleteObject(picture);
-    for (HBITMAP picture : {m_splash, m_emblem, m_alarm})
+    for (HBITMAP picture : {m_splash, m_emblem, m_alarm, m_palette})
         if (picture)
             DeleteObject(picture);
     for (HICON icon : {m_icon, m_smallIcon, m_trayIcon})

@@ -7,8 +7,9 @@ namespace kelvane::win32 {
 
 // The program's pictures from its resources: the 26 menu pictures of 16 x 16 pixels (the
 // numbers of the image list: 12 the tray picture, 14 exit, ...), the splash picture, the
-// emblem and the alarm clock, and the icons. Premultiplied 32-bit pictures are drawn with
-// drawPicture(); the menu pictures are separate bitmaps, as menus take them.
+// emblem, the alarm clock and the Skin Changer's palette, and the icons. Premultiplied 32-bit
+// pictures are drawn with drawPicture(); the menu pictures are separate bitmaps, as menus take
+// them.
 class Pictures final {
 public:
     static constexpr int kCount = 26;
@@ -24,6 +25,7 @@ public:
     HBITMAP splash() const { return m_splash; }
     HBITMAP emblem() const { return m_emblem; }
     HBITMAP alarmClock() const { return m_alarm; }
+    HBITMAP skinChangerPicture() const { return m_palette; }
     HICON programIcon() const { return m_icon; }
     HICON smallProgramIcon() const { return m_smallIcon; }
     HICON trayIcon() const { return m_trayIcon; }
@@ -36,6 +38,7 @@ private:
     HBITMAP m_splash = nullptr;
     HBITMAP m_emblem = nullptr;
     HBITMAP m_alarm = nullptr;
+    HBITMAP m_palette = nullptr;
     HICON m_icon = nullptr;
     HICON m_smallIcon = nullptr;
     HICON m_trayIcon = nullptr;

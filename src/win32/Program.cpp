@@ -5,13 +5,16 @@
 #include "AlertsPage.h"
 #include "Backend.h"
 #include "ClockPort.h"
+#include "FontsSettingsPage.h"
 #include "GeneralSettingsPage.h"
 #include "MainTimerPage.h"
 #include "MainWindow.h"
+#include "NextClockTime.h"
 #include "OnlineDetector.h"
 #include "SettingsFile.h"
 #include "SettingsLocation.h"
 #include "ShutDownSettingsPage.h"
+#include "SkinChangerPage.h"
 #include "SystemTimePage.h"
 #include "TimeSync.h"
 #include "Win32Wide.h"
@@ -29,6 +32,31 @@ std::string directoryOf(const std::string& path) {
 
 } // namespace
 
+// What the commands from outside need of the windows and the calendar.
+class Program::WindowHooks final : public CommandHooks {
+public:
+    explicit WindowHooks(Program& program)
+        : m_program(program) {}
+    void showMainWindow() override {
+        if (m_program.m_mainWindow && !m_program.m_mainWindow->isClosing())
+            m_program.m_mainWindow->restoreWindow();
+    }
+    std::uint32_t secondsUntil(int hour, int minute) override {
+        const CalendarTime utc = m_program.m_backend.clock().utcNow();
+        SYSTEMTIME now{};
+        now.wYear = static_cast<WORD>(utc.year);
+        now.wMonth = static_cast<WORD>(utc.month);
+        now.wDay = static_cast<WORD>(utc.day);
+        now.wHour = static_cast<WORD>(utc.hour);
+        now.wMinute = static_cast<WORD>(utc.minute);
+        now.wSecond = static_cast<WORD>(utc.second);
+        return secondsUntilNext(now, hour, minute);
+    }
+
+private:
+    Program& m_program;
+};
+
 Desktop::Desktop()
     : application(L"", pictures.programIcon(), pictures.smallProgramIcon()) {}
 
@@ -41,12 +69,17 @@ Program::Program(Backend& backend, Desktop& desktop, std::string executablePath)
     , m_power(backend.power(), m_messages)
     , m_scheduler(m_power, backend.sound(), backend.keepAwake(), m_alerts, backend.timers())
     , m_warnings(backend.sound(), backend.speech(), m_messages, m_fileDialog, m_alerts, m_scheduler)
-    , m_skins(desktop.look, [this] {
-        if (m_mainWindow)
-            m_mainWindow->lookChanged();
-        if (m_alertWindow)
-            m_alertWindow->lookChanged();
-    }) {
+    , m_skins(desktop.look,
+              [this] {
+                  if (m_mainWindow)
+                      m_mainWindow->lookChanged();
+                  if (m_fontsPage)
+                      m_fontsPage->lookChanged(m_desktop.look);
+                  if (m_alertWindow)
+                      m_alertWindow->lookChanged();
+              })
+    , m_windowHooks(std::make_unique<WindowHooks>(*this))
+    , m_commands(m_scheduler, m_warnings, *m_windowHooks) {
     m_scheduler.setWarnings(&m_warnings);
     // A sentence spoken by the voice preview holds the countdown as the tick's own does.
     m_scheduler.setTickHold([this] { return m_warnings.speaking(); });
@@ -55,6 +88,8 @@ Program::Program(Backend& backend, Desktop& desktop, std::string executablePath)
 Program::~Program() {
     m_warnings.setAlertWindow(nullptr);
     m_alertWindow.reset();
+    m_skinChanger.reset();
+    m_fontsPage.reset();
     m_generalPage.reset();
     m_settings.reset();
     m_about.reset();
@@ -73,6 +108,15 @@ void Program::setApplicationTitle(const std::string& title) {
 void Program::createMainWindow() {
     m_detector = std::make_unique<OnlineDetector>(m_backend.hosts(), m_backend.remoteAccess(),
                                                   m_backend.timers(), m_lookups);
+    // What a tick threw goes to the program's error display. The detector goes on polling
+    // behind the box; a failure every second would stack a box every second, so one at a time.
+    m_detector->setExceptionDisplay([this](const std::string& message) {
+        if (m_showingDetectorFailure)
+            return;
+        m_showingDetectorFailure = true;
+        Window::showError(message);
+        m_showingDetectorFailure = false;
+    });
     m_mainWindow = std::make_unique<MainWindow>(
         MainWindow::Parts{m_scheduler, m_general, m_messages, m_backend.tickCount(), m_desktop.look,
                           m_desktop.pictures, m_desktop.application});
@@ -97,6 +141,12 @@ void Program::createMainWindow() {
         settingsFolder(), m_executablePath);
     m_generalPage =
         std::make_unique<GeneralSettingsPage>(window.page(L"general"), m_general, *m_settings);
+    m_fontsPage = std::make_unique<FontsSettingsPage>(window.page(L"fonts"), m_fonts, *m_settings);
+    // The font example takes every loaded look with `act` and `time`.
+    window.effectLabels().addLabel(&m_fontsPage->exampleLabel());
+    // The skin list is made now, from the working directory of this moment.
+    m_skinChanger = std::make_unique<SkinChangerPage>(window.page(L"sknchanger"), m_skins,
+                                                      *m_settings, m_messages, m_desktop.pictures);
 
     m_alertsPage->setSaveHandler([this] { m_settings->saveAlertSettings(); });
     window.shutDownSettingsPage().setSaveActionHandler([this] { m_settings->saveDefaultAction(); });
@@ -121,6 +171,9 @@ void Program::runCreationSteps() {
     m_mainWindow->showTrayIcon();
     m_scheduler.resetFromMinuteAtCreation();
     m_settings->loadAtStartup();
+    // The Fonts Settings page's colour lists are filled once the look is loaded: the example
+    // takes the page's colours.
+    m_fonts.fillColorLists();
     m_scheduler.alignActionWithCheckedRadio();
 }
 
@@ -141,16 +194,6 @@ void Program::createAlertWindow() {
     m_mainWindow->shell().setOtherWindowShowing([this] { return m_alertWindow->isShowing(); });
     m_alertWindow->setVisibilityHook(
         [this](bool shown) { m_mainWindow->shell().otherWindowShown(shown); });
-}
-
-void Program::carryOut(const ProgramCommand& command) {
-    if (!m_mainWindow || m_mainWindow->isClosing())
-        return;
-    if (command.kind == ProgramCommand::Kind::Show) {
-        m_mainWindow->restoreWindow();
-        return;
-    }
-    applyProgramCommand(m_scheduler, command, m_backend.clock().localNow());
 }
 
 } // namespace kelvane::win32

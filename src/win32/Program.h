@@ -2,13 +2,14 @@
 
 #include "AlertSettings.h"
 #include "ApplicationWindow.h"
-#include "CountdownCommand.h"
+#include "CommandRunner.h"
+#include "FontSettings.h"
 #include "GeneralSettings.h"
 #include "Look.h"
 #include "Pictures.h"
 #include "PowerActions.h"
 #include "Scheduler.h"
-#include "SkinApplier.h"
+#include "SkinEngine.h"
 #include "Warnings.h"
 #include "Win32FileDialog.h"
 #include "Win32MessageBoxes.h"
@@ -28,8 +29,10 @@ namespace kelvane::win32 {
 class AboutPage;
 class AlertWindow;
 class AlertsPage;
+class FontsSettingsPage;
 class GeneralSettingsPage;
 class MainWindow;
+class SkinChangerPage;
 class SystemTimePage;
 
 // What every window of the program shares and what exists before the splash: the look, the
@@ -59,15 +62,17 @@ public:
     // Creates the alert window, hidden; it centres on the main window.
     void createAlertWindow();
 
-    // A command of this start or of a later one handed over: a plain start brings the window
-    // forward.
-    void carryOut(const ProgramCommand& command);
+    // Carries out the commands of this start, of later starts and of scripts, once the
+    // windows exist.
+    CommandRunner& commands() { return m_commands; }
 
     MainWindow& mainWindow() { return *m_mainWindow; }
     AlertWindow& alertWindow() { return *m_alertWindow; }
     Scheduler& scheduler() { return m_scheduler; }
     SettingsFile& settings() { return *m_settings; }
     SystemTimePage& systemTimePage() { return *m_systemTime; }
+    SkinChangerPage& skinChangerPage() { return *m_skinChanger; }
+    FontsSettingsPage& fontsSettingsPage() { return *m_fontsPage; }
 
 private:
     std::string settingsFolder();
@@ -82,19 +87,26 @@ private:
     PowerActions m_power;
     AlertSettings m_alerts;
     GeneralSettings m_general;
+    FontSettings m_fonts;
     Scheduler m_scheduler;
     Warnings m_warnings;
-    SkinApplier m_skins;
+    SkinEngine m_skins;
+    class WindowHooks;
+    std::unique_ptr<WindowHooks> m_windowHooks;
+    CommandRunner m_commands;
     // The detector's lookups run here; declared before the detector, so the runner outlives
     // it and waits for a lookup still running.
     Win32ThreadRunner m_lookups;
     std::unique_ptr<OnlineDetector> m_detector;
+    bool m_showingDetectorFailure = false;
     std::unique_ptr<MainWindow> m_mainWindow;
     std::unique_ptr<AlertsPage> m_alertsPage;
     std::unique_ptr<SystemTimePage> m_systemTime;
     std::unique_ptr<AboutPage> m_about;
     std::unique_ptr<SettingsFile> m_settings;
     std::unique_ptr<GeneralSettingsPage> m_generalPage;
+    std::unique_ptr<FontsSettingsPage> m_fontsPage;
+    std::unique_ptr<SkinChangerPage> m_skinChanger;
     std::unique_ptr<AlertWindow> m_alertWindow;
 };
 

@@ -1,5 +1,6 @@
 #include "TextFader.h"
 
+#include "Look.h"
 #include "Ui.h"
 #include "Win32Wide.h"
 
@@ -18,8 +19,9 @@ int mix(int from, int to, double part) {
 
 } // namespace
 
-TextFader::TextFader(HWND parent, const wchar_t* name, const RECT& bounds, HFONT font)
-    : m_font(font)
+TextFader::TextFader(HWND parent, const wchar_t* name, const RECT& bounds, const Look& look)
+    : m_look(look)
+    , m_font(look.font())
     , m_start(GetTickCount64()) {
     createWindow(L"KelvaneTextFader", 0, L"", WS_CHILD | WS_VISIBLE, bounds, parent);
     setObjectName(hwnd(), name);
@@ -30,12 +32,6 @@ void TextFader::setLines(std::vector<std::string> lines) {
     m_lines = std::move(lines);
     m_start = GetTickCount64();
     step();
-}
-
-void TextFader::setColours(COLORREF text, COLORREF background) {
-    m_text = text;
-    m_background = background;
-    InvalidateRect(hwnd(), nullptr, FALSE);
 }
 
 void TextFader::setActive(bool active) {
@@ -85,16 +81,16 @@ void TextFader::updateTimer() {
 void TextFader::paint(HDC dc) {
     RECT area{};
     GetClientRect(hwnd(), &area);
-    HBRUSH background = CreateSolidBrush(m_background);
-    FillRect(dc, &area, background);
-    DeleteObject(background);
+    const COLORREF background = m_look.page();
+    const COLORREF colour = m_look.faderText();
+    FillRect(dc, &area, m_look.pageBrush());
     const std::wstring text = toWide(currentText());
     if (!m_active || text.empty())
         return;
     const double part = m_frame.opacity;
-    SetTextColor(dc, RGB(mix(GetRValue(m_background), GetRValue(m_text), part),
-                         mix(GetGValue(m_background), GetGValue(m_text), part),
-                         mix(GetBValue(m_background), GetBValue(m_text), part)));
+    SetTextColor(dc, RGB(mix(GetRValue(background), GetRValue(colour), part),
+                         mix(GetGValue(background), GetGValue(colour), part),
+                         mix(GetBValue(background), GetBValue(colour), part)));
     SetBkMode(dc, TRANSPARENT);
     HGDIOBJ old = SelectObject(dc, m_font);
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &area,
@@ -112,6 +108,13 @@ LRESULT TextFader::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_ERASEBKGND:
         return 1;
+    case WM_SETFONT:
+        m_font = reinterpret_cast<HFONT>(wParam);
+        if (LOWORD(lParam))
+            InvalidateRect(hwnd(), nullptr, FALSE);
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(m_font);
     case WM_PAINT: {
         PAINTSTRUCT ps{};
         HDC dc = BeginPaint(hwnd(), &ps);

@@ -1,13 +1,16 @@
-// The start-up sequence: the command line and the one instance, splash, application title,
-// main window, alert window, loop.
+// The start-up sequence: the command line and the hand-over to the session's running
+// program; then splash, application title, main window, alert window, the start's own
+// command, loop. As the Linux program's (src/app/main.cpp), over the same steps.
 
 #include "AlertWindow.h"
 #include "Backend.h"
-#include "CommandChannel.h"
 #include "CommandIds.h"
+#include "CommandRunner.h"
+#include "InstancePort.h"
 #include "MainWindow.h"
 #include "Program.h"
 #include "SplashWindow.h"
+#include "StartUp.h"
 #include "Win32Wide.h"
 
 #include <commctrl.h>
@@ -41,22 +44,32 @@ std::string executablePath() {
     }
 }
 
-// Text for whoever started the program: its standard output or error where it has one (a
+// Texts for whoever started the program: its standard output or error where it has one (a
 // console, a pipe, a file), else the console of its parent, else a message box.
-void tell(const std::string& text, bool error) {
-    const std::string line = text + "\r\n";
-    HANDLE out = GetStdHandle(error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
-    if (!out || out == INVALID_HANDLE_VALUE) {
-        if (AttachConsole(ATTACH_PARENT_PROCESS))
-            out = GetStdHandle(error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
+class ProgramOutput final : public StartOutput {
+public:
+    void printOut(const std::string& text) override { tell(text, false); }
+    void printError(const std::string& text) override { tell(text, true); }
+
+private:
+    static void tell(const std::string& text, bool error) {
+        std::string lines;
+        for (const char c : text)
+            lines += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        const DWORD which = error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE;
+        HANDLE out = GetStdHandle(which);
+        if (!out || out == INVALID_HANDLE_VALUE) {
+            if (AttachConsole(ATTACH_PARENT_PROCESS))
+                out = GetStdHandle(which);
+        }
+        DWORD written = 0;
+        if (out && out != INVALID_HANDLE_VALUE &&
+            WriteFile(out, lines.data(), static_cast<DWORD>(lines.size()), &written, nullptr))
+            return;
+        MessageBoxW(nullptr, toWide(text).c_str(), L"Kelvane PRO",
+                    MB_OK | (error ? MB_ICONERROR : MB_ICONINFORMATION));
     }
-    DWORD written = 0;
-    if (out && out != INVALID_HANDLE_VALUE &&
-        WriteFile(out, line.data(), static_cast<DWORD>(line.size()), &written, nullptr))
-        return;
-    MessageBoxW(nullptr, toWide(text).c_str(), L"Kelvane PRO",
-                MB_OK | (error ? MB_ICONERROR : MB_ICONINFORMATION));
-}
+};
 
 // The message loop: keyboard navigation between the controls of the main window and the
 // alert window, Alt+X for "Exit".
@@ -91,32 +104,22 @@ int runMessageLoop(Program& program) {
 } // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-    const std::vector<std::string> arguments = commandLineArguments();
-    const ParsedCommand parsed = parseProgramCommand(arguments);
-    if (!parsed.command) {
-        tell("kelvane: " + parsed.error, true);
-        return 2;
-    }
-    const ProgramCommand& command = *parsed.command;
-    if (command.kind == ProgramCommand::Kind::Help) {
-        tell(programUsage(), false);
-        return 0;
-    }
-    if (command.kind == ProgramCommand::Kind::Version) {
-        tell("Kelvane PRO 0.8", false);
-        return 0;
-    }
-    switch (CommandChannel::claimInstance(arguments)) {
-    case CommandChannel::Claim::First:
-        break;
-    case CommandChannel::Claim::HandedOver:
-        return 0;
-    case CommandChannel::Claim::NoAnswer:
-        tell("kelvane: the running Kelvane PRO does not answer", true);
-        return 1;
-    }
+    ProgramOutput output;
+    const Invocation invocation = readCommandLine(commandLineArguments());
+    if (const std::optional<int> status = answerAtOnce(invocation, output))
+        return *status;
+    const InstanceCommand& command = invocation.command;
 
-    // The speech warning's automation object needs COM on this thread.
+    std::unique_ptr<InstancePort> instance = createInstancePort();
+    // A status query never starts the program.
+    if (command.kind == InstanceCommand::Kind::Status)
+        return queryStatus(*instance, output);
+    // Commands of later starts wait here until the windows exist.
+    CommandDesk desk;
+    if (const std::optional<int> status = claimOrHandOver(*instance, command, desk, output))
+        return *status;
+
+    // The speech warning's automation object and the skins' pictures need COM on this thread.
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_TAB_CLASSES |
                                                        ICC_UPDOWN_CLASS | ICC_BAR_CLASSES |
@@ -127,15 +130,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     {
         const auto backend = createBackend();
         Desktop desktop;
-        // Commands handed over while the program starts wait for its main window.
-        std::vector<ProgramCommand> early;
-        Program* running = nullptr;
-        CommandChannel channel([&](const ProgramCommand& handed) {
-            if (running)
-                running->carryOut(handed);
-            else
-                early.push_back(handed);
-        });
 
         SplashWindow splash(desktop.application.hwnd(), desktop.pictures);
         splash.showAndPaint();
@@ -146,13 +140,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         program.createMainWindow();
         program.createAlertWindow();
         program.mainWindow().showAtStart();
-        running = &program;
-        program.carryOut(command);
-        for (const ProgramCommand& handed : early)
-            program.carryOut(handed);
+        openForCommands(program.commands(), desk, command, output);
 
         status = runMessageLoop(program);
-        running = nullptr;
+        // A later start from now on finds no program rather than one that no longer answers.
+        instance.reset();
     }
     CoUninitialize();
     return status;

@@ -1,8 +1,32 @@
 #include "Window.h"
 
 #include "Ui.h"
+#include "Win32Wide.h"
+
+#include <exception>
 
 namespace kelvane::win32 {
+
+namespace {
+
+Window::ErrorDisplay& errorDisplay() {
+    static Window::ErrorDisplay display;
+    return display;
+}
+
+} // namespace
+
+void Window::setErrorDisplay(ErrorDisplay display) {
+    errorDisplay() = std::move(display);
+}
+
+void Window::showError(const std::string& text) {
+    if (errorDisplay()) {
+        errorDisplay()(text);
+        return;
+    }
+    MessageBoxW(GetActiveWindow(), toWide(text).c_str(), L"kelvane", MB_OK | MB_ICONERROR);
+}
 
 Window::~Window() {
     if (m_window) {
@@ -47,13 +71,25 @@ LRESULT CALLBACK Window::windowProc(HWND window, UINT message, WPARAM wParam, LP
     if (!self)
         return DefWindowProcW(window, message, wParam, lParam);
     if (message == WM_NCDESTROY) {
-        const LRESULT result = self->handleMessage(message, wParam, lParam);
+        LRESULT result = 0;
+        try {
+            result = self->handleMessage(message, wParam, lParam);
+        } catch (const std::exception& error) {
+            showError(error.what());
+        }
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
         self->m_window = nullptr;
         self->windowDestroyed();
         return result;
     }
-    return self->handleMessage(message, wParam, lParam);
+    try {
+        return self->handleMessage(message, wParam, lParam);
+    } catch (const std::exception& error) {
+        showError(error.what());
+    } catch (...) {
+        showError("Unknown error");
+    }
+    return 0;
 }
 
 } // namespace kelvane::win32

@@ -1,6 +1,7 @@
 // The command line as the program reads it, each form and each bad input; and the clock
 // time of a start turned into seconds on real time zones.
 
+#include "CommandLineCases.h"
 #include "CommandLineParser.h"
 #include "NextClockTime.h"
 
@@ -10,129 +11,30 @@
 namespace kelvane::testing {
 namespace {
 
-using Kind = Invocation::Kind;
-using Command = InstanceCommand::Kind;
-
-struct ArgumentCase {
-    const char* name;
-    QStringList arguments; // after the program's name
-    Kind kind;
-    InstanceCommand command = {};
-    const char* error = "";
-};
-
-class CommandLineForms : public ::testing::TestWithParam<ArgumentCase> {};
+// The table both front ends read alike, and the toolkit's own options, which only the Qt
+// front has.
+class CommandLineForms : public ::testing::TestWithParam<CommandLineCase> {};
 
 TEST_P(CommandLineForms, GiveTheirCommandOrOneLineWhyNot) {
-    const ArgumentCase& expected = GetParam();
-    const Invocation invocation =
-        parseCommandLine(QStringList{QStringLiteral("kelvane")} + expected.arguments);
-    EXPECT_EQ(invocation.kind, expected.kind);
-    EXPECT_EQ(invocation.error, expected.error);
-    if (expected.kind == Kind::Command) {
-        EXPECT_EQ(invocation.command.kind, expected.command.kind);
-        EXPECT_EQ(invocation.command.action, expected.command.action);
-        EXPECT_EQ(invocation.command.time, expected.command.time);
-    }
+    const CommandLineCase& expected = GetParam();
+    QStringList arguments{QStringLiteral("kelvane")};
+    for (const std::string& argument : expected.arguments)
+        arguments << QString::fromStdString(argument);
+    expectInvocation(parseCommandLine(arguments), expected);
 }
 
-QStringList args(std::initializer_list<const char*> texts) {
-    QStringList list;
-    for (const char* text : texts)
-        list << QString::fromUtf8(text);
-    return list;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Forms, CommandLineForms,
-    ::testing::Values(
-        ArgumentCase{"PlainStart", {}, Kind::Command, {Command::Show, "", ""}},
-        ArgumentCase{"Help", args({"--help"}), Kind::Help},
-        ArgumentCase{"ShortHelp", args({"-h"}), Kind::Help},
-        ArgumentCase{"Version", args({"--version"}), Kind::Version},
-        ArgumentCase{"ShortVersion", args({"-v"}), Kind::Version},
-        ArgumentCase{"ShutdownWithoutTime",
-                     args({"--shutdown"}),
-                     Kind::Command,
-                     {Command::Start, "shutdown", ""}},
-        ArgumentCase{"RebootLength",
-                     args({"--reboot", "90m"}),
-                     Kind::Command,
-                     {Command::Start, "reboot", "90m"}},
-        ArgumentCase{"LogoffHoursAndMinutes",
-                     args({"--logoff", "1h30m"}),
-                     Kind::Command,
-                     {Command::Start, "logoff", "1h30m"}},
-        ArgumentCase{"StandbyClockTime",
-                     args({"--standby", "23:30"}),
-                     Kind::Command,
-                     {Command::Start, "standby", "23:30"}},
-        ArgumentCase{"TimeBeforeTheCommand",
-                     args({"2h", "--reboot"}),
-                     Kind::Command,
-                     {Command::Start, "reboot", "2h"}},
-        ArgumentCase{"Cancel", args({"--cancel"}), Kind::Command, {Command::Cancel, "", ""}},
-        ArgumentCase{"Pause", args({"--pause"}), Kind::Command, {Command::Pause, "", ""}},
-        ArgumentCase{"Status", args({"--status"}), Kind::Command, {Command::Status, "", ""}},
-        // A session manager restores a program with -session; Qt's own window options
-        // belong to QApplication.
-        ArgumentCase{"ToolkitOptionsPass",
-                     args({"-session", "1a2b", "-platform", "xcb"}),
-                     Kind::Command,
-                     {Command::Show, "", ""}}),
-    [](const ::testing::TestParamInfo<ArgumentCase>& param) {
-        return std::string(param.param.name);
-    });
-
-INSTANTIATE_TEST_SUITE_P(
-    BadInput, CommandLineForms,
-    ::testing::Values(
-        ArgumentCase{
-            "UnknownOption", args({"--bogus"}), Kind::Error, {}, "Unknown option 'bogus'."},
-        ArgumentCase{"UnknownUnit",
-                     args({"--reboot", "12x"}),
-                     Kind::Error,
-                     {},
-                     "'12x' is not a time: use 90m, 1h30m, 2h or a clock time such as 23:30"},
-        ArgumentCase{"ClockOutOfRange",
-                     args({"--shutdown", "25:99"}),
-                     Kind::Error,
-                     {},
-                     "'25:99' is not a clock time: hours go up to 23, minutes to 59"},
-        ArgumentCase{"OverTheLongest",
-                     args({"--standby", "901h"}),
-                     Kind::Error,
-                     {},
-                     "'901h' is longer than the countdown's 900 hours"},
-        ArgumentCase{"TwoCommands",
-                     args({"--reboot", "--cancel"}),
-                     Kind::Error,
-                     {},
-                     "one command at a time, not --reboot and --cancel"},
-        ArgumentCase{"TimeWithoutAction",
-                     args({"2m"}),
-                     Kind::Error,
-                     {},
-                     "'2m' needs a command before it: --shutdown, --reboot, --logoff or "
-                     "--standby"},
-        ArgumentCase{"TimeAfterCancel",
-                     args({"--cancel", "2m"}),
-                     Kind::Error,
-                     {},
-                     "--cancel takes no TIME ('2m')"},
-        ArgumentCase{"TwoTimes",
-                     args({"--reboot", "2m", "3m"}),
-                     Kind::Error,
-                     {},
-                     "--reboot takes one TIME, not '2m' and '3m'"},
-        ArgumentCase{"ValueGlued",
-                     args({"--reboot=2m"}),
-                     Kind::Error,
-                     {},
-                     "Unexpected value after '--reboot'."}),
-    [](const ::testing::TestParamInfo<ArgumentCase>& param) {
-        return std::string(param.param.name);
-    });
+INSTANTIATE_TEST_SUITE_P(Forms, CommandLineForms, ::testing::ValuesIn(commandLineForms()),
+                         caseName);
+INSTANTIATE_TEST_SUITE_P(BadInput, CommandLineForms, ::testing::ValuesIn(commandLineBadInput()),
+                         caseName);
+// A session manager restores a program with -session; Qt's own window options belong to
+// QApplication.
+INSTANTIATE_TEST_SUITE_P(Toolkit, CommandLineForms,
+                         ::testing::Values(CommandLineCase{"ToolkitOptionsPass",
+                                                           {"-session", "1a2b", "-platform", "xcb"},
+                                                           Invocation::Kind::Command,
+                                                           {InstanceCommand::Kind::Show, "", ""}}),
+                         caseName);
 
 struct ClockCase {
     const char* name;

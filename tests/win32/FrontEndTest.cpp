@@ -5,18 +5,20 @@
 #include "AlertWindow.h"
 #include "AlertsPage.h"
 #include "ApplicationWindow.h"
+#include "ColorNames.h"
 #include "CommandIds.h"
 #include "EffectLabel.h"
+#include "EffectLabelGroup.h"
 #include "FakeFileDialog.h"
 #include "FakeSpeechPort.h"
 #include "FakeTickCount.h"
+#include "FrontEndRig.h"
 #include "GeneralSettings.h"
 #include "MainTimerPage.h"
 #include "MainWindow.h"
 #include "Program.h"
 #include "SchedulerRig.h"
 #include "ShutDownSettingsPage.h"
-#include "SkinApplier.h"
 #include "SplashWindow.h"
 #include "Ui.h"
 #include "Warnings.h"
@@ -27,6 +29,7 @@
 #include <atomic>
 #include <commctrl.h>
 #include <gmock/gmock.h>
+#include <stdexcept>
 #include <thread>
 
 namespace kelvane::testing {
@@ -35,61 +38,6 @@ namespace {
 using ::testing::ElementsAre;
 namespace ids = win32::ids;
 using win32::textOf;
-
-void pumpFor(DWORD ms) {
-    const ULONGLONG until = GetTickCount64() + ms;
-    MSG message{};
-    for (;;) {
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-        const ULONGLONG now = GetTickCount64();
-        if (now >= until)
-            return;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(until - now), QS_ALLINPUT);
-    }
-}
-
-void clickNow(HWND button) {
-    SendMessageW(button, BM_CLICK, 0, 0);
-}
-
-bool isChecked(HWND box) {
-    return SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
-}
-
-int currentTab(HWND tabs) {
-    return static_cast<int>(SendMessageW(tabs, TCM_GETCURSEL, 0, 0));
-}
-
-// The main window as the program makes it, over the countdown with fake ports.
-class MainWindowTest : public ::testing::Test, public SchedulerRig {
-protected:
-    MainWindowTest()
-        : window({scheduler, general, messages, tickCount, desktop.look, desktop.pictures,
-                  desktop.application}) {
-        window.setPageEnteredHandler(
-            [this](win32::Panel& page) { entered.push_back(win32::objectName(page.hwnd())); });
-        window.showTrayIcon();
-        runCreationSteps();
-        window.showAtStart();
-        pumpFor(50);
-    }
-
-    HWND named(const wchar_t* name) { return win32::findByName(window.hwnd(), name); }
-    // Posted as the tray menu posts its choice, then run.
-    void menu(int id) {
-        PostMessageW(window.hwnd(), WM_COMMAND, static_cast<WPARAM>(id), 0);
-        pumpFor(50);
-    }
-
-    win32::Desktop desktop;
-    GeneralSettings general;
-    FakeTickCount tickCount;
-    win32::MainWindow window;
-    std::vector<std::wstring> entered;
-};
 
 TEST_F(MainWindowTest, ShowsWhatTheCountdownTellsIt) {
     EXPECT_EQ(win32::objectName(window.hwnd()), L"TForm1");
@@ -220,39 +168,68 @@ TEST_F(MainWindowTest, ExitClosesWithTheCloseStepsAndEndsTheLoop) {
     EXPECT_TRUE(PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
 }
 
+// A failure nobody caught in a handler reaches the error display, not the window system.
+TEST(Windows, AFailureLeavingAHandlerIsShownAndTheProgramGoesOn) {
+    class Failing final : public win32::Window {
+    public:
+        Failing() {
+            createWindow(L"KelvaneFailingTest", 0, L"", WS_POPUP, {0, 0, 10, 10}, nullptr);
+        }
+
+    protected:
+        LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+            if (message == WM_APP)
+                throw std::runtime_error("Unable to write to C:\\settings.ini");
+            return Window::handleMessage(message, wParam, lParam);
+        }
+    } failing;
+    std::vector<std::string> shown;
+    win32::Window::setErrorDisplay([&](const std::string& text) { shown.push_back(text); });
+    EXPECT_EQ(SendMessageW(failing.hwnd(), WM_APP, 0, 0), 0);
+    PostMessageW(failing.hwnd(), WM_APP, 0, 0);
+    pumpFor(20);
+    win32::Window::setErrorDisplay(nullptr);
+    EXPECT_THAT(shown, ElementsAre("Unable to write to C:\\settings.ini",
+                                   "Unable to write to C:\\settings.ini"));
+    EXPECT_TRUE(IsWindow(failing.hwnd()));
+}
+
 // The large labels: the colours of the settings file as the Windows program shows them.
-TEST(EffectLabels, ResolveTheSettingsColoursAndCarryTheirCaption) {
-    Rgb colour;
-    ASSERT_TRUE(win32::EffectLabelGroup::resolve(0x00FF8040, colour));
-    EXPECT_EQ(colour, (Rgb{0x40, 0x80, 0xFF})) << "red in the low byte";
-    ASSERT_TRUE(win32::EffectLabelGroup::resolve(0xFF000000u + COLOR_BTNSHADOW, colour));
-    const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
-    EXPECT_EQ(colour, (Rgb{GetRValue(shadow), GetGValue(shadow), GetBValue(shadow)}));
-    EXPECT_FALSE(win32::EffectLabelGroup::resolve(0x1FFFFFFF, colour)) << "clNone";
+TEST(EffectLabels, ResolveTheSettingsColoursAndTakeTheGroupsLook) {
+    using win32::EffectLabel;
+    EXPECT_EQ(EffectLabel::resolve(0x00FF8040), 0x00FF8040u) << "red in the low byte";
+    EXPECT_EQ(EffectLabel::resolve(systemColor(COLOR_BTNSHADOW)), GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(EffectLabel::resolve(kClNone), kClNone);
 
     win32::Desktop desktop;
     HWND parent = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 300, 100, nullptr, nullptr,
                                   nullptr, nullptr);
     HFONT font = win32::createFont(L"Verdana", 29, true);
-    win32::EffectLabel label(parent, L"act", win32::rectAt(0, 0, 300, 100), font);
-    win32::EffectLabelGroup group;
-    group.addLabel(label);
+    EffectLabel act(parent, L"act", win32::rectAt(0, 0, 300, 50), font);
+    EffectLabel example(parent, L"example", win32::rectAt(0, 50, 300, 50), font);
+    example.setDarkColor(rgbColor(0, 0, 0));
+    EffectLabelGroup group;
+    group.addLabel(&act);
+    group.addLabel(&example);
     group.setEffect(EffectType::Extrude);
     group.setDepth(3);
-    group.setNearColor(0x000000FF);
-    group.setFarColor(0x00FF0000);
-    EXPECT_EQ(label.colours().effect, EffectType::Extrude);
-    EXPECT_EQ(label.colours().depth, 3);
-    EXPECT_EQ(label.colours().nearColour, (Rgb{255, 0, 0}));
-    EXPECT_EQ(label.colours().farColour, (Rgb{0, 0, 255}));
+    group.setNearColor(rgbColor(255, 0, 0));
+    group.setFarColor(rgbColor(0, 0, 255));
+    for (const EffectLabel* label : {&act, &example}) {
+        EXPECT_EQ(label->colours().effect, EffectType::Extrude);
+        EXPECT_EQ(label->colours().depth, 3);
+        EXPECT_EQ(label->colours().nearColour, RGB(255, 0, 0));
+        EXPECT_EQ(label->colours().farColour, RGB(0, 0, 255));
+    }
+    EXPECT_EQ(act.colours().dark, GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(example.colours().dark, RGB(0, 0, 0)) << "the example keeps its own recess";
     group.setDepth(-1);
-    EXPECT_EQ(label.colours().depth, 3) << "a negative depth is passed over";
-    group.setFontColor(0x1FFFFFFF);
-    EXPECT_FALSE(label.textShown()) << "a font colour of clNone leaves the text out";
-    group.setFontColor(0);
-    EXPECT_TRUE(label.textShown());
-    label.setText("Reboot");
-    EXPECT_EQ(textOf(label.hwnd()), "Reboot");
+    EXPECT_EQ(act.colours().depth, 3) << "a negative depth is passed over";
+    example.setFontColor(kClNone);
+    EXPECT_EQ(example.colours().font, kClNone) << "a font colour of clNone leaves the text out";
+    EXPECT_EQ(act.colours().font, GetSysColor(COLOR_WINDOWTEXT)) << "previews touch one label";
+    act.setText("Reboot");
+    EXPECT_EQ(textOf(act.hwnd()), "Reboot");
     DestroyWindow(parent);
     DeleteObject(font);
 }
@@ -353,7 +330,7 @@ TEST(AboutPageTest, TheMemoInFrontHasTheScrollBar) {
     HWND top = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 476, 234, nullptr,
                                nullptr, nullptr, nullptr);
     win32::Panel panel(top, L"about", win32::rectAt(0, 0, 476, 234), desktop.look,
-                       desktop.look.pageBrush(), desktop.look.skin().page);
+                       desktop.look.pageBrush(), desktop.look.page());
     win32::AboutPage page(panel, desktop.pictures);
     EXPECT_EQ(page.scrolledMemo(), page.thanksMemo()) << "the thanks lie on top at first";
     EXPECT_TRUE(IsWindowVisible(page.historyMemo()));
@@ -507,50 +484,6 @@ TEST(OpenDialog, GivesTheFileTheUserConfirmed) {
     EXPECT_EQ(title, L"Open file");
     ASSERT_TRUE(chosen);
     EXPECT_EQ(toWide(*chosen), file);
-}
-
-// A skin read by the skin format's reader becomes the look of the windows; without a reader,
-// or for a file it cannot read, the look stays.
-TEST(Skins, AReadSkinBecomesTheLookOfTheWindows) {
-    win32::Look look;
-    int changes = 0;
-    win32::SkinApplier skins(look, [&] { ++changes; });
-    EXPECT_FALSE(skins.loadCompressedSkin("C:\\skins\\Dark.bskn"));
-    skins.setReader([](const std::string& path) -> std::optional<win32::SkinLook> {
-        if (path != "C:\\skins\\Dark.bskn")
-            return std::nullopt;
-        win32::SkinLook dark;
-        dark.window = RGB(32, 32, 40);
-        dark.page = RGB(48, 48, 56);
-        dark.text = RGB(230, 230, 230);
-        dark.captionFontFace = L"Verdana";
-        return dark;
-    });
-    EXPECT_FALSE(skins.loadCompressedSkin("C:\\skins\\Broken.bskn"));
-    EXPECT_EQ(look.skin().page, RGB(191, 220, 249)) << "the built-in look stays";
-    EXPECT_EQ(changes, 0);
-    EXPECT_TRUE(skins.loadCompressedSkin("C:\\skins\\Dark.bskn"));
-    EXPECT_EQ(look.skin().page, RGB(48, 48, 56));
-    EXPECT_EQ(changes, 1);
-    LOGFONTW font{};
-    GetObjectW(look.captionFont(), sizeof font, &font);
-    EXPECT_EQ(std::wstring(font.lfFaceName), L"Verdana");
-}
-
-TEST_F(MainWindowTest, ANewLookRepaintsThePagesAndLabelsInIt) {
-    win32::SkinLook dark;
-    dark.page = RGB(48, 48, 56);
-    desktop.look.apply(dark);
-    window.lookChanged();
-    pumpFor(100);
-    // The page's own colour, read back from the screen inside the Main Timer page.
-    HWND page = named(L"Main");
-    RECT area{};
-    GetClientRect(page, &area);
-    HDC dc = GetDC(page);
-    const COLORREF shown = GetPixel(dc, 4, area.bottom / 2);
-    ReleaseDC(page, dc);
-    EXPECT_EQ(shown, RGB(48, 48, 56));
 }
 
 } // namespace

@@ -44,7 +44,7 @@ def main():
         if not os.path.exists(os.path.join(host_target, name)):
             failures.append(f"{name} is not in {host_target}")
     version = wine(os.path.join(host_target, "kelvane.exe"), "--version")
-    if version.stdout.decode(errors="replace").strip() != "Kelvane PRO 0.8":
+    if version.stdout.decode(errors="replace").strip() != "kelvane 0.8":
         failures.append(f"--version said {version.stdout!r}")
     key = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\KelvanePRO"
     if b"Kelvane PRO" not in wine("reg", "query", key, "/v", "DisplayName").stdout:

@@ -79,12 +79,8 @@ FontsSettingsPage::FontsSettingsPage(FontSettings& model, SettingsFile& settings
     m_example = named(new EffectLabel(QStringLiteral("EXAMPLE"), group), "example",
                       QStringLiteral("EXAMPLE"));
     m_example->setFont(exampleFont());
-    m_example->setFontColor(clBlack);
     m_example->setDarkColor(clBlack);
-    m_example->setEffect(EffectType::Shadow);
-    m_example->setDepth(2);
-    m_example->setNearColor(clBlack);
-    m_example->setFarColor(offeredColors()[FontSettings::kInitialFarColor].value);
+    FontSettings::showExampleDesignLook(*m_example);
     m_example->setMinimumHeight(40);
 
     m_loadDefaults = button("load_def_fonts", QStringLiteral("Load default settings"), this);

@@ -15,14 +15,13 @@
 
 namespace kelvane {
 
-const char* const kNoSkinSelectedMessage = "There is no skin installed or no skin is selected !";
-
 namespace {
 
 constexpr int kPictureSize = 41;
 
-// The skin changer's picture of the image list (a painter's palette), drawn at full size.
-QPixmap palettePicture() {
+} // namespace
+
+QPixmap SkinChangerPage::picture() {
     QPixmap pixmap(kPictureSize, kPictureSize);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
@@ -31,6 +30,8 @@ QPixmap palettePicture() {
     ImageList::paint(p, 9);
     return pixmap;
 }
+
+namespace {
 
 // A sunken panel holding one text fader.
 TextFader* faderInPanel(const QString& panelName, const QString& faderName, const QRect& place,
@@ -48,6 +49,13 @@ TextFader* faderInPanel(const QString& panelName, const QString& faderName, cons
     return fader;
 }
 
+QStringList qtLines(const std::vector<std::string>& lines) {
+    QStringList list;
+    for (const std::string& line : lines)
+        list << QString::fromStdString(line);
+    return list;
+}
+
 QPushButton* button(const QString& name, const QString& text, const QRect& place, QWidget* parent) {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(name);
@@ -61,24 +69,11 @@ QPushButton* button(const QString& name, const QString& text, const QRect& place
 } // namespace
 
 QStringList SkinChangerPage::hintLines() {
-    return {QStringLiteral("K.L.V Skin Changer PRO"),
-            QString(),
-            QStringLiteral("For more skins, please visit"),
-            QStringLiteral("www.example.org/kelvane"),
-            QStringLiteral("or"),
-            QStringLiteral("mail to"),
-            QStringLiteral("skins@example.org"),
-            QString()};
+    return qtLines(skinHintLines());
 }
 
 QStringList SkinChangerPage::installLines() {
-    return {QStringLiteral("How To Install Skin:"),
-            QStringLiteral("Just put the downloaded file"),
-            QStringLiteral("into KLV directory"),
-            QStringLiteral("and select the file directly"),
-            QStringLiteral("from K.L.V Skin Changer"),
-            QString(),
-            QString()};
+    return qtLines(skinInstallLines());
 }
 
 SkinChangerPage::SkinChangerPage(SkinEngine& skins, SettingsFile& settings,
@@ -92,7 +87,7 @@ SkinChangerPage::SkinChangerPage(SkinEngine& skins, SettingsFile& settings,
     m_picture = new QLabel(this);
     m_picture->setObjectName(QStringLiteral("Image9"));
     m_picture->setGeometry(16, 8, kPictureSize, kPictureSize);
-    m_picture->setPixmap(palettePicture());
+    m_picture->setPixmap(picture());
     m_picture->setAccessibleName(QStringLiteral("Skins"));
 
     m_group = new QGroupBox(QStringLiteral("Choose Skin"), this);
@@ -114,30 +109,13 @@ SkinChangerPage::SkinChangerPage(SkinEngine& skins, SettingsFile& settings,
 }
 
 void SkinChangerPage::selectSkin() {
-    if (m_files->selectedRow() < 0) {
-        m_messages.skinnedMessage(kNoSkinSelectedMessage, MessageType::Error);
-        return;
-    }
-    const QString file = m_files->selectedFullName();
-    const SkinEngine::LoadResult loaded = m_skins.load(file);
-    switch (loaded.status) {
-    case SkinFileStatus::Ok:
-        break;
-    case SkinFileStatus::NotASkin:
-        // Stored, it would only fail again at every start.
-        m_messages.skinnedMessage(loaded.message.toStdString(), MessageType::Error);
-        return;
-    case SkinFileStatus::CannotOpen:
-    case SkinFileStatus::ShorterThanLength:
-        // The load's own error, reported as the program reports any unexpected failure.
-        m_messages.plainMessage(loaded.message.toStdString(), MessageType::Error);
-        return;
-    }
-    try {
-        m_settings.saveSkinChoice(file.toStdString());
-    } catch (const std::exception& error) {
-        m_messages.plainMessage(error.what(), MessageType::Error);
-    }
+    const SkinSelection selection{
+        [this](const std::string& file) {
+            const SkinEngine::LoadResult loaded = m_skins.load(QString::fromStdString(file));
+            return SkinLoadOutcome{loaded.status, loaded.message.toStdString()};
+        },
+        [this](const std::string& file) { m_settings.saveSkinChoice(file); }, m_messages};
+    kelvane::selectSkin(selection, m_files->selectedFullName().toStdString());
 }
 
 void SkinChangerPage::refresh() {

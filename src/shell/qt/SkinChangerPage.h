@@ -1,5 +1,8 @@
 #pragma once
 
+#include "SkinChoice.h"
+
+#include <QPixmap>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -17,17 +20,12 @@ class SkinEngine;
 class SkinFileList;
 class TextFader;
 
-// "There is no skin installed or no skin is selected !"
-extern const char* const kNoSkinSelectedMessage;
-
 // The content of the page "K.L.V Skin Changer": the picture, the group "Choose Skin" with the
 // skin files of the working directory, "Select" and "Refresh", and two text faders in
 // panels, one with where to find skins and one with how to install them.
 //
-// "Select" makes the selected skin current for every window and stores it as the saved
-// skin (CompressedSkin, CompressedSkinDir); nothing selected, a file that cannot be opened,
-// is cut short or is no skin file each show their message and store nothing. A settings
-// file that refuses the write keeps the new skin for this run and reports the write.
+// "Select" is selectSkin() (SkinChoice.h): the selected skin becomes current for every window
+// and is stored as the saved skin (CompressedSkin, CompressedSkinDir).
 class SkinChangerPage final : public QWidget {
     Q_OBJECT
 
@@ -45,6 +43,8 @@ public:
     void selectSkin();
     void refresh();
 
+    // The picture `Image9`: picture 9 of the image list (a painter's palette), 41 x 41.
+    static QPixmap picture();
     static QStringList hintLines();
     static QStringList installLines();
 

@@ -49,7 +49,6 @@ void SkinEngine::applyPalette() {
 
 SkinEngine::LoadResult SkinEngine::load(const QString& path) {
     LoadResult result;
-    const QString quoted = QLatin1Char('"') + path + QLatin1Char('"');
     QByteArray bytes;
     {
         // A FIFO or a device would block the open or never end: only regular files are read.
@@ -68,7 +67,8 @@ SkinEngine::LoadResult SkinEngine::load(const QString& path) {
         }
         if (!reason.isEmpty()) {
             result.status = SkinFileStatus::CannotOpen;
-            result.message = QStringLiteral("Cannot open the skin file %1: %2").arg(quoted, reason);
+            result.message = QString::fromStdString(skinLoadMessage(
+                SkinFileStatus::CannotOpen, path.toStdString(), reason.toStdString()));
             return result;
         }
     }
@@ -85,12 +85,11 @@ SkinEngine::LoadResult SkinEngine::load(const QString& path) {
         emit skinChanged();
         break;
     case SkinFileStatus::ShorterThanLength:
-        result.message =
-            QStringLiteral("The skin file %1 ends before the length its header states").arg(quoted);
-        break;
     case SkinFileStatus::NotASkin:
-    case SkinFileStatus::CannotOpen: // the bytes are read by now
-        result.message = QStringLiteral("%1 is not a skin file").arg(quoted);
+        result.message =
+            QString::fromStdString(skinLoadMessage(contents.status, path.toStdString()));
+        break;
+    case SkinFileStatus::CannotOpen: // the bytes are read by now; unpack() never says so
         break;
     }
     return result;

@@ -1,5 +1,7 @@
 #include "SkinFileList.h"
 
+#include "SkinChoice.h"
+
 #include <QDir>
 
 namespace kelvane {
@@ -12,9 +14,15 @@ constexpr int kItemHeight = 20;
 
 QStringList skinFileNames(const QString& folder) {
     // Without QDir::Hidden and QDir::System, hidden files, FIFOs, sockets, devices and broken
-    // links stay out; the name filter ignores letter case.
-    return QDir(folder).entryList({QStringLiteral("*.bskn")}, QDir::Files | QDir::NoDotAndDotDot,
-                                  QDir::Name | QDir::IgnoreCase);
+    // links stay out.
+    std::vector<std::string> files;
+    for (const QString& name :
+         QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted))
+        files.push_back(name.toStdString());
+    QStringList names;
+    for (const std::string& name : kelvane::skinFileNames(std::move(files)))
+        names << QString::fromStdString(name);
+    return names;
 }
 
 SkinFileList::SkinFileList(QWidget* parent)
@@ -52,10 +60,8 @@ QString SkinFileList::selectedFullName() const {
     const int selected = selectedRow();
     if (selected < 0)
         return {};
-    QString name = m_folder;
-    if (!name.endsWith(QLatin1Char('/')) && !name.endsWith(QDir::separator()))
-        name += QLatin1Char('/');
-    return name + item(selected)->text();
+    return QString::fromStdString(
+        skinFullName(m_folder.toStdString(), item(selected)->text().toStdString(), '/'));
 }
 
 } // namespace kelvane

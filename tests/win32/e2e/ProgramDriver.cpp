@@ -41,6 +41,20 @@ ProgramFolder::~ProgramFolder() {
     RemoveDirectoryW(m_path.c_str());
 }
 
+void ProgramFolder::copySkins() const {
+    std::wstring bin = windowsPathOf(KELVANE_EXE);
+    bin.resize(bin.find_last_of(L'\\'));
+    WIN32_FIND_DATAW entry{};
+    const HANDLE search = FindFirstFileW((bin + L"\\*.bskn").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        CopyFileW((bin + L"\\" + entry.cFileName).c_str(),
+                  (m_path + L"\\" + entry.cFileName).c_str(), FALSE);
+    } while (FindNextFileW(search, &entry));
+    FindClose(search);
+}
+
 bool ProgramFolder::hasSettings() const {
     return GetFileAttributesW(settingsFile().c_str()) != INVALID_FILE_ATTRIBUTES;
 }
@@ -53,9 +67,11 @@ void ProgramFolder::writeSettings(const std::string& contents) const {
     CloseHandle(file);
 }
 
-std::string ProgramFolder::readSettings() const {
-    const HANDLE file = CreateFileW(settingsFile().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+namespace {
+
+std::string readWhole(const std::wstring& path) {
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return {};
     std::string contents;
@@ -67,14 +83,42 @@ std::string ProgramFolder::readSettings() const {
     return contents;
 }
 
+// A new file the started program may inherit as its standard output or error.
+HANDLE inheritableFile(const std::wstring& path) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    return CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+} // namespace
+
+std::string ProgramFolder::readSettings() const {
+    return readWhole(settingsFile());
+}
+
 ProgramRun::ProgramRun(const ProgramFolder& folder, const std::wstring& arguments) {
     std::wstring commandLine = L"\"" + folder.executable() + L"\"";
     if (!arguments.empty())
         commandLine += L" " + arguments;
+    static int runs = 0;
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring stem = std::wstring(temp) + L"kelvane-run-" +
+                              std::to_wstring(GetCurrentProcessId()) + L"-" +
+                              std::to_wstring(++runs);
+    m_outputFile = stem + L".out";
+    m_errorFile = stem + L".err";
+    HANDLE output = inheritableFile(m_outputFile);
+    HANDLE errors = inheritableFile(m_errorFile);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
-    CreateProcessW(folder.executable().c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = output;
+    startup.hStdError = errors;
+    CreateProcessW(folder.executable().c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0,
                    nullptr, folder.path().c_str(), &startup, &m_info);
+    CloseHandle(output);
+    CloseHandle(errors);
 }
 
 ProgramRun::~ProgramRun() {
@@ -83,6 +127,16 @@ ProgramRun::~ProgramRun() {
         CloseHandle(m_info.hProcess);
         CloseHandle(m_info.hThread);
     }
+    DeleteFileW(m_outputFile.c_str());
+    DeleteFileW(m_errorFile.c_str());
+}
+
+std::string ProgramRun::output() const {
+    return readWhole(m_outputFile);
+}
+
+std::string ProgramRun::errors() const {
+    return readWhole(m_errorFile);
 }
 
 bool ProgramRun::running() const {

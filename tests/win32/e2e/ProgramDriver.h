@@ -27,12 +27,15 @@ public:
     bool hasSettings() const;
     void writeSettings(const std::string& contents) const;
     std::string readSettings() const;
+    // Copies the skins the build packed beside kelvane.exe into the folder.
+    void copySkins() const;
 
 private:
     std::wstring m_path;
 };
 
-// One start of the program, ended (killed) with the object if it still runs.
+// One start of the program, ended (killed) with the object if it still runs. Its standard
+// output and error go to files of its own, read with output() and errors().
 class ProgramRun final {
 public:
     ProgramRun(const ProgramFolder& folder, const std::wstring& arguments = L"");
@@ -45,9 +48,13 @@ public:
     // The exit code once it has ended within `timeoutMs`; STILL_ACTIVE otherwise.
     DWORD waitForExit(DWORD timeoutMs) const;
     void kill();
+    std::string output() const;
+    std::string errors() const;
 
 private:
     PROCESS_INFORMATION m_info{};
+    std::wstring m_outputFile;
+    std::wstring m_errorFile;
 };
 
 // Polls `condition` every 20 ms until it holds or `timeoutMs` has passed.

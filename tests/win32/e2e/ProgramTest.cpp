@@ -107,6 +107,11 @@ TEST_F(ProgramUnderWine, AOneMinuteCountdownCountsDownInTheCaptionAndWarnsAtTheL
 }
 
 TEST_F(ProgramUnderWine, ASecondStartHandsItsCommandToTheRunningProgram) {
+    ProgramRun none(folder, L"--status");
+    EXPECT_EQ(none.waitForExit(15000), 0u);
+    EXPECT_EQ(none.output(), "Timer stopped (Kelvane is not running)\r\n");
+    EXPECT_TRUE(topWindows(L"TForm2", none.processId(), false).empty()) << "it starts nothing";
+
     ProgramRun first(folder);
     HWND main = startAndWait(first);
     ASSERT_NE(main, nullptr);
@@ -118,14 +123,70 @@ TEST_F(ProgramUnderWine, ASecondStartHandsItsCommandToTheRunningProgram) {
         << textOf(main);
     EXPECT_EQ(topWindows(L"TForm1", 0).size(), 1u) << "no second main window";
 
+    ProgramRun status(folder, L"--status");
+    EXPECT_EQ(status.waitForExit(15000), 0u);
+    EXPECT_THAT(status.output(), MatchesRegex("shutdown: 00 : 01 : 5\\d\r\n"));
+    EXPECT_EQ(status.errors(), "");
+
     ProgramRun cancel(folder, L"--cancel");
     EXPECT_EQ(cancel.waitForExit(15000), 0u);
     EXPECT_TRUE(waitUntil([&] { return textOf(main) == "Kelvane PRO v.0.8 - K.L.V."; }, 5000))
         << textOf(main);
+    ProgramRun stopped(folder, L"--status");
+    EXPECT_EQ(stopped.waitForExit(15000), 0u);
+    EXPECT_EQ(stopped.output(), "Timer stopped\r\n");
 
     ProgramRun bad(folder, L"--shutdown 12x");
     EXPECT_EQ(bad.waitForExit(15000), 2u) << "bad input starts nothing";
+    EXPECT_EQ(bad.errors(), "kelvane: '12x' is not a time: use 90m, 1h30m, 2h or a clock time "
+                            "such as 23:30\r\n");
+    ProgramRun version(folder, L"--version");
+    EXPECT_EQ(version.waitForExit(15000), 0u);
+    EXPECT_EQ(version.output(), "kelvane 0.8\r\n");
     EXPECT_TRUE(first.running());
+}
+
+TEST_F(ProgramUnderWine, ASkinSelectedOnTheSkinChangerIsInUseFromTheNextStart) {
+    folder.copySkins();
+    {
+        ProgramRun run(folder);
+        HWND main = startAndWait(run);
+        ASSERT_NE(main, nullptr);
+        command(main, ids::KLVSkinChanger1);
+        // The page control raises the pages as they change, which a walk through the windows
+        // meanwhile may miss: look once the page is in front.
+        HWND list = nullptr;
+        HWND select = nullptr;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                list = control(main, L"filelistbox");
+                select = control(main, L"bsSkinSpeedButton1");
+                return list && select && IsWindowVisible(list);
+            },
+            5000));
+        ASSERT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 3) << "Derode, Midnight, Sandstone";
+        SendMessageW(list, LB_SETCURSEL, 1, 0);
+        click(select);
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                RECT frame{};
+                GetWindowRect(main, &frame);
+                return frame.right - frame.left == 480 + 2 * 4;
+            },
+            5000))
+            << "Midnight's wider border at once";
+        command(main, ids::Exit1);
+        EXPECT_EQ(run.waitForExit(10000), 0u);
+    }
+    EXPECT_THAT(folder.readSettings(), HasSubstr("\\Midnight.bskn\r\n"));
+    ProgramRun again(folder);
+    HWND main = startAndWait(again);
+    ASSERT_NE(main, nullptr);
+    RECT frame{};
+    GetWindowRect(main, &frame);
+    EXPECT_EQ(frame.right - frame.left, 480 + 2 * 4) << "the saved skin before the first show";
+    command(main, ids::Exit1);
+    EXPECT_EQ(again.waitForExit(10000), 0u);
 }
 
 TEST_F(ProgramUnderWine, TheTrayMenusCommandsHideShowAndNavigate) {

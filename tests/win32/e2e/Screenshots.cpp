@@ -69,6 +69,7 @@ int wmain(int argc, wchar_t** argv) {
     }
     const std::wstring dir = std::wstring(argv[1]) + L"\\";
     ProgramFolder folder;
+    folder.copySkins();
     ProgramRun run(folder);
     HWND splash = waitForTopWindow(L"TForm2", run.processId(), 15000);
     if (splash) {
@@ -86,8 +87,10 @@ int wmain(int argc, wchar_t** argv) {
         const wchar_t* name;
     } pages[] = {{ids::MainTimer1, L"page-main-timer"},
                  {ids::ShutDownSettings2, L"page-shutdown-settings"},
+                 {ids::KLVSkinChanger1, L"page-skin-changer"},
                  {ids::Alerts1, L"page-alerts"},
                  {ids::GeneralSettings1, L"page-settings-general"},
+                 {ids::FontsSettings1, L"page-settings-fonts"},
                  {ids::SystemTime1, L"page-system-time"},
                  {ids::About1, L"page-about"}};
     for (const auto& page : pages) {

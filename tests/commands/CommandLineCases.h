@@ -1,0 +1,113 @@
+#pragma once
+
+// The command line's forms and bad inputs, as both front ends must read them: the Linux
+// program through QCommandLineParser, the Windows program through readCommandLine().
+
+#include "CommandLine.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace kelvane::testing {
+
+struct CommandLineCase {
+    const char* name;
+    std::vector<std::string> arguments; // after the program's name
+    Invocation::Kind kind;
+    InstanceCommand command = {};
+    const char* error = "";
+};
+
+inline std::vector<CommandLineCase> commandLineForms() {
+    using Kind = Invocation::Kind;
+    using Command = InstanceCommand::Kind;
+    return {
+        {"PlainStart", {}, Kind::Command, {Command::Show, "", ""}},
+        {"Help", {"--help"}, Kind::Help},
+        {"ShortHelp", {"-h"}, Kind::Help},
+        {"QuestionMark", {"-?"}, Kind::Help},
+        {"HelpBeforeACommand", {"--reboot", "2m", "--help"}, Kind::Help},
+        {"Version", {"--version"}, Kind::Version},
+        {"ShortVersion", {"-v"}, Kind::Version},
+        {"ShutdownWithoutTime", {"--shutdown"}, Kind::Command, {Command::Start, "shutdown", ""}},
+        {"RebootLength", {"--reboot", "90m"}, Kind::Command, {Command::Start, "reboot", "90m"}},
+        {"LogoffHoursAndMinutes",
+         {"--logoff", "1h30m"},
+         Kind::Command,
+         {Command::Start, "logoff", "1h30m"}},
+        {"StandbyClockTime",
+         {"--standby", "23:30"},
+         Kind::Command,
+         {Command::Start, "standby", "23:30"}},
+        {"OneDash", {"-reboot", "2m"}, Kind::Command, {Command::Start, "reboot", "2m"}},
+        {"TimeBeforeTheCommand",
+         {"2h", "--reboot"},
+         Kind::Command,
+         {Command::Start, "reboot", "2h"}},
+        {"TimeAfterTheOptionsEnd",
+         {"--reboot", "--", "2m"},
+         Kind::Command,
+         {Command::Start, "reboot", "2m"}},
+        {"Cancel", {"--cancel"}, Kind::Command, {Command::Cancel, "", ""}},
+        {"Pause", {"--pause"}, Kind::Command, {Command::Pause, "", ""}},
+        {"Status", {"--status"}, Kind::Command, {Command::Status, "", ""}},
+    };
+}
+
+inline std::vector<CommandLineCase> commandLineBadInput() {
+    using Kind = Invocation::Kind;
+    return {
+        {"UnknownOption", {"--bogus"}, Kind::Error, {}, "Unknown option 'bogus'."},
+        {"UnknownOptions", {"--bogus", "-x"}, Kind::Error, {}, "Unknown options: bogus, x."},
+        {"UnknownUnit",
+         {"--reboot", "12x"},
+         Kind::Error,
+         {},
+         "'12x' is not a time: use 90m, 1h30m, 2h or a clock time such as 23:30"},
+        {"ClockOutOfRange",
+         {"--shutdown", "25:99"},
+         Kind::Error,
+         {},
+         "'25:99' is not a clock time: hours go up to 23, minutes to 59"},
+        {"OverTheLongest",
+         {"--standby", "901h"},
+         Kind::Error,
+         {},
+         "'901h' is longer than the countdown's 900 hours"},
+        {"TwoCommands",
+         {"--reboot", "--cancel"},
+         Kind::Error,
+         {},
+         "one command at a time, not --reboot and --cancel"},
+        {"TimeWithoutAction",
+         {"2m"},
+         Kind::Error,
+         {},
+         "'2m' needs a command before it: --shutdown, --reboot, --logoff or --standby"},
+        {"TimeAfterCancel", {"--cancel", "2m"}, Kind::Error, {}, "--cancel takes no TIME ('2m')"},
+        {"TwoTimes",
+         {"--reboot", "2m", "3m"},
+         Kind::Error,
+         {},
+         "--reboot takes one TIME, not '2m' and '3m'"},
+        {"ValueGlued", {"--reboot=2m"}, Kind::Error, {}, "Unexpected value after '--reboot'."},
+    };
+}
+
+// What a reader made of `expected.arguments`, checked against the case.
+inline void expectInvocation(const Invocation& invocation, const CommandLineCase& expected) {
+    EXPECT_EQ(invocation.kind, expected.kind);
+    EXPECT_EQ(invocation.error, expected.error);
+    if (expected.kind == Invocation::Kind::Command) {
+        EXPECT_EQ(invocation.command.kind, expected.command.kind);
+        EXPECT_EQ(invocation.command.action, expected.command.action);
+        EXPECT_EQ(invocation.command.time, expected.command.time);
+    }
+}
+
+inline std::string caseName(const ::testing::TestParamInfo<CommandLineCase>& param) {
+    return param.param.name;
+}
+
+} // namespace kelvane::testing
