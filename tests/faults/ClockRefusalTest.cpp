@@ -65,7 +65,7 @@ protected:
                 return 0;
             });
         m_page =
-            std::make_unique<SystemTimePage>(*m_clock, m_detector, m_messages, m_timers, &m_socket);
+            std::make_unique<SystemTimePage>(*m_clock, m_detector, m_messages, m_timers, m_socket);
         m_page->syncPageEntered();
         return *m_page;
     }

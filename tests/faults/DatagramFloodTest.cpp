@@ -213,7 +213,7 @@ TEST(DatagramFloodTest, TheCountdownKeepsItsTimeAndNothingIsBelieved) {
     CountingSocket socket;
     RecordingClock clock;
     FakeOnline detector;
-    SystemTimePage page(clock, detector, messages, timers, &socket);
+    SystemTimePage page(clock, detector, messages, timers, socket);
     page.findChild<QCheckBox*>(QStringLiteral("cbSync"))->setChecked(true);
     page.syncPageEntered();
     page.findChild<QComboBox*>(QStringLiteral("cbServers"))->setCurrentIndex(kNistEntry);
