@@ -86,7 +86,11 @@ def main(exe):
     if not inside_namespace():
         reexec_in_namespace()
     folder = tempfile.mkdtemp(prefix="kelvane-full-")
-    size = os.path.getsize(exe) + (1 << 20)
+    # Room for the program and the modules beside it, and a megabyte to fill.
+    beside = os.path.dirname(os.path.abspath(exe))
+    size = os.path.getsize(exe) + (1 << 20) + sum(
+        os.path.getsize(os.path.join(beside, name)) for name in os.listdir(beside)
+        if name.startswith("kelvane-") and name.endswith(".so"))
     subprocess.run(["mount", "-t", "tmpfs", "-o", "size=%d" % size, "tmpfs", folder], check=True)
     immutable = False
     try:
@@ -95,6 +99,8 @@ def main(exe):
             path = os.path.join(folder, "settings.ini")
             with open(path, "rb") as f:
                 stored = f.read()
+            # The program, its modules, its log and settings.ini: nothing may stay beside them.
+            at_start = listing(folder)
 
             fill(folder)
             refused(program, window, folder, stored)
@@ -114,7 +120,7 @@ def main(exe):
             at.press(at.find(window, "push button", "Save All Settings", showing=True))
             at.wait_until(lambda: open(path, "rb").read() != stored, 5, "the save to land")
             assert not faults.shown_windows(program, "Error")
-            assert listing(folder) == ["kelvane", "kelvane.log", "settings.ini"], listing(folder)
+            assert listing(folder) == at_start, (at_start, listing(folder))
     finally:
         if immutable:
             subprocess.run(["chattr", "-i", folder])
