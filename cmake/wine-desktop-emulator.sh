@@ -12,4 +12,5 @@ if [ -z "${KELVANE_WINE_DISPLAY:-}" ] || [ -z "${KELVANE_WINE_DESKTOP_PREFIX:-}"
     exit 77
 fi
 export DISPLAY="$KELVANE_WINE_DISPLAY" WINEPREFIX="$KELVANE_WINE_DESKTOP_PREFIX"
-exec "${KELVANE_WINE64:-/usr/lib/wine/wine64}" "$@"
+# Through wine-emulator.sh, which starts again a Wine that ends at once without a word.
+exec "$(dirname "$0")/wine-emulator.sh" "$@"
