@@ -46,24 +46,6 @@ constexpr int kBatch = 100;
 // How late a tick may come while the flood lasts.
 constexpr auto kLatenessBound = std::chrono::milliseconds(50);
 
-// The real clock to read; a step is only recorded.
-class RecordingClock final : public ClockPort {
-public:
-    CalendarTime utcNow() override { return of(QDateTime::currentDateTimeUtc()); }
-    CalendarTime localNow() override { return of(QDateTime::currentDateTime()); }
-    void stepClock(std::int64_t offsetMicroseconds, SetDone done) override {
-        steps.push_back(offsetMicroseconds);
-        done({true, {}});
-    }
-    std::vector<std::int64_t> steps;
-
-private:
-    static CalendarTime of(const QDateTime& t) {
-        return {t.date().year(),   t.date().month(),  t.date().day(), t.time().hour(),
-                t.time().minute(), t.time().second(), t.time().msec()};
-    }
-};
-
 // When the countdown label changed: one entry a tick.
 class TickTimes final : public SchedulerView {
 public:

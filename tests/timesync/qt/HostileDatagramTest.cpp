@@ -1,3 +1,4 @@
+#include "CountingSocket.h"
 #include "FakeMessageBox.h"
 #include "LoopbackNamespace.h"
 #include "QtTimerPort.h"
@@ -36,58 +37,8 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs = kWaitMs) {
     return waitInEventLoop(done, timeoutMs);
 }
 
-// The page's real socket, counting the datagrams the page reads through it.
-class CountingSocket final : public DatagramSocket {
-public:
-    CountingSocket() {
-        m_inner.setConnectedHandler([this] { notifyConnected(); });
-        m_inner.setErrorHandler([this] { notifyError(); });
-        m_inner.setDataHandler([this] { notifyDataAvailable(); });
-    }
-    void close() override { m_inner.close(); }
-    void setProtocol(const std::string& v) override { m_inner.setProtocol(v); }
-    std::string protocol() const override { return m_inner.protocol(); }
-    void setPort(const std::string& v) override { m_inner.setPort(v); }
-    std::string port() const override { return m_inner.port(); }
-    void setAddress(const std::string& v) override { m_inner.setAddress(v); }
-    std::string address() const override { return m_inner.address(); }
-    void connectToServer() override { m_inner.connectToServer(); }
-    std::string serverAddress() const override { return m_inner.serverAddress(); }
-    std::uint16_t serverPort() const override { return m_inner.serverPort(); }
-    bool send(const std::uint8_t* data, std::size_t size) override {
-        return m_inner.send(data, size);
-    }
-    std::optional<Datagram> receiveFrom(std::size_t maxSize) override {
-        auto datagram = m_inner.receiveFrom(maxSize);
-        if (datagram)
-            ++read;
-        return datagram;
-    }
-    int lastError() const override { return m_inner.lastError(); }
-
-    int read = 0;
-
-private:
-    SntpSocket m_inner;
-};
-
-// The real clock to read; setting it is only recorded.
-class RecordingClock final : public ClockPort {
-public:
-    CalendarTime utcNow() override { return of(QDateTime::currentDateTimeUtc()); }
-    CalendarTime localNow() override { return of(QDateTime::currentDateTime()); }
-    void stepClock(std::int64_t offsetMicroseconds, SetDone done) override {
-        steps.push_back(offsetMicroseconds);
-        done({true, {}});
-    }
-    std::vector<std::int64_t> steps;
-
-private:
-    static CalendarTime of(const QDateTime& t) {
-        return {t.date().year(),   t.date().month(),  t.date().day(), t.time().hour(),
-                t.time().minute(), t.time().second(), t.time().msec()};
-    }
-};
+using testing::CountingSocket;
+using testing::RecordingClock;
 
 // A good reply to the request that carried `origin` (bytes 40..47 of the request).
 QByteArray goodReply(const QByteArray& origin = QByteArray(8, '\0')) {

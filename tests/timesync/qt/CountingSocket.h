@@ -1,11 +1,16 @@
 #pragma once
 
+#include "ClockPort.h"
 #include "SntpSocket.h"
+
+#include <QDateTime>
+#include <vector>
 
 namespace kelvane::testing {
 
-// The System time page's real socket, counting the datagrams the page sends and reads
-// through it.
+// Parts of the System time page's tests against real sockets.
+
+// The page's real socket, counting the datagrams the page sends and reads through it.
 class CountingSocket final : public DatagramSocket {
 public:
     CountingSocket() {
@@ -40,6 +45,24 @@ public:
 
 private:
     SntpSocket m_inner;
+};
+
+// The real clock to read; a step is only recorded.
+class RecordingClock final : public ClockPort {
+public:
+    CalendarTime utcNow() override { return of(QDateTime::currentDateTimeUtc()); }
+    CalendarTime localNow() override { return of(QDateTime::currentDateTime()); }
+    void stepClock(std::int64_t offsetMicroseconds, SetDone done) override {
+        steps.push_back(offsetMicroseconds);
+        done({true, {}});
+    }
+    std::vector<std::int64_t> steps;
+
+private:
+    static CalendarTime of(const QDateTime& t) {
+        return {t.date().year(),   t.date().month(),  t.date().day(), t.time().hour(),
+                t.time().minute(), t.time().second(), t.time().msec()};
+    }
 };
 
 } // namespace kelvane::testing
