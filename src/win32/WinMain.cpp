@@ -14,6 +14,7 @@
 #include "Win32Wide.h"
 
 #include <commctrl.h>
+#include <exception>
 #include <objbase.h>
 #include <shellapi.h>
 #include <vector>
@@ -127,7 +128,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     InitCommonControlsEx(&controls);
 
     int status = 0;
-    {
+    try {
         const auto backend = createBackend();
         Desktop desktop;
 
@@ -145,6 +146,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         status = runMessageLoop(program);
         // A later start from now on finds no program rather than one that no longer answers.
         instance.reset();
+    } catch (const std::exception& error) {
+        // The windows or the ports could not be made: say why rather than vanish.
+        output.printError(std::string("Kelvane PRO could not start: ") + error.what() + "\n");
+        status = 1;
     }
     CoUninitialize();
     return status;

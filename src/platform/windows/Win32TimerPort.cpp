@@ -1,6 +1,9 @@
 #include "Win32TimerPort.h"
 
+#include "Win32ErrorText.h"
+
 #include <cmath>
+#include <stdexcept>
 #include <windows.h>
 
 namespace kelvane {
@@ -85,6 +88,10 @@ Win32TimerPort::Win32TimerPort() {
     (void)registered;
     m_window = CreateWindowExW(0, kClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                GetModuleHandleW(nullptr), nullptr);
+    // Without it no timer would ever tick; SetTimer would take the null window for a
+    // thread timer of its own.
+    if (!m_window)
+        throw std::runtime_error("no window for the timers: " + win32ErrorText(GetLastError()));
     SetWindowLongPtrW(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 

@@ -20,6 +20,7 @@ namespace kelvane {
 // thread was blocked (a spoken sentence, a window animation) are dropped, not made up.
 class Win32TimerPort final : public TimerPort {
 public:
+    // Throws std::runtime_error when the thread can have no window (no desktop).
     Win32TimerPort();
     ~Win32TimerPort() override;
     Win32TimerPort(const Win32TimerPort&) = delete;

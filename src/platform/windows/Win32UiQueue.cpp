@@ -1,7 +1,10 @@
 #include "Win32UiQueue.h"
 
+#include "Win32ErrorText.h"
+
 #include <deque>
 #include <mutex>
+#include <stdexcept>
 #include <windows.h>
 
 namespace kelvane {
@@ -66,6 +69,10 @@ Win32UiQueue::Win32UiQueue() {
     m_poster.m_state = std::make_shared<Poster::State>();
     m_poster.m_state->window = CreateWindowExW(0, kClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE,
                                                nullptr, GetModuleHandleW(nullptr), nullptr);
+    // Without it the work would be posted to the posting thread, and lost.
+    if (!m_poster.m_state->window)
+        throw std::runtime_error("no window for the user-interface queue: " +
+                                 win32ErrorText(GetLastError()));
     SetWindowLongPtrW(m_poster.m_state->window, GWLP_USERDATA,
                       reinterpret_cast<LONG_PTR>(m_poster.m_state.get()));
 }

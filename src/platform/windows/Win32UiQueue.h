@@ -8,7 +8,8 @@ namespace kelvane {
 // Work posted from any thread and run on the thread that made the queue (the user-interface
 // thread), in the order posted, by that thread's message loop (also inside a modal box or
 // menu). Work still pending when the queue is destroyed is dropped, and work posted after
-// that is ignored, so a worker thread may outlive the queue it posts to.
+// that is ignored, so a worker thread may outlive the queue it posts to. Constructing it
+// throws std::runtime_error when the thread can have no window (no desktop).
 class Win32UiQueue final {
 public:
     Win32UiQueue();

@@ -45,6 +45,15 @@ void whileServing(const std::function<void()>& work, const std::function<void()>
     worker.join();
 }
 
+// Claims the channel for `instance`; the reason when it does not serve.
+::testing::AssertionResult serves(Win32Instance& instance, InstancePort::Handler handler) {
+    const InstancePort::ClaimResult result = instance.claim(std::move(handler));
+    if (result.claim == Claim::Serving)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "claim " << static_cast<int>(result.claim) << ": " << result.reason;
+}
+
 std::string described(const InstanceCommand& command) {
     const char* names[] = {"Show", "Start", "Cancel", "Pause", "Status"};
     return std::string(names[static_cast<int>(command.kind)]) + " " + command.action + " '" +
@@ -55,20 +64,16 @@ TEST(Win32Instance, OneServesTheSessionAndTheCommandsOfLaterStartsReachItWithThe
     const std::wstring channel = testChannel();
     Win32Instance first(channel);
     std::vector<std::string> received;
-    ASSERT_EQ(first
-                  .claim([&](const InstanceCommand& command, InstancePort::Answer answer) {
-                      received.push_back(described(command));
-                      InstanceReply reply;
-                      if (command.action == "bogus")
-                          reply.error =
-                              "'bogus' is not an action: shutdown, reboot, logoff or standby";
-                      reply.running = command.kind == Kind::Status;
-                      reply.action = "reboot";
-                      reply.secondsLeft = 118;
-                      answer(reply);
-                  })
-                  .claim,
-              Claim::Serving);
+    ASSERT_TRUE(serves(first, [&](const InstanceCommand& command, InstancePort::Answer answer) {
+        received.push_back(described(command));
+        InstanceReply reply;
+        if (command.action == "bogus")
+            reply.error = "'bogus' is not an action: shutdown, reboot, logoff or standby";
+        reply.running = command.kind == Kind::Status;
+        reply.action = "reboot";
+        reply.secondsLeft = 118;
+        answer(reply);
+    }));
 
     Win32Instance later(channel);
     EXPECT_EQ(later.claim([](const InstanceCommand&, InstancePort::Answer) {}).claim,
@@ -95,13 +100,10 @@ TEST(Win32Instance, AnAnswerGivenOnceTheProgramHasStartedStillReachesTheSender) 
     Win32Instance first(channel);
     InstancePort::Answer kept;
     ULONGLONG keptAt = 0;
-    ASSERT_EQ(first
-                  .claim([&](const InstanceCommand&, InstancePort::Answer answer) {
-                      kept = std::move(answer);
-                      keptAt = GetTickCount64();
-                  })
-                  .claim,
-              Claim::Serving);
+    ASSERT_TRUE(serves(first, [&](const InstanceCommand&, InstancePort::Answer answer) {
+        kept = std::move(answer);
+        keptAt = GetTickCount64();
+    }));
     Win32Instance later(channel);
     std::optional<InstanceReply> reply;
     whileServing(
@@ -128,19 +130,16 @@ TEST(Win32Instance, WithoutAProgramNoneIsFoundAndOnceItHasGoneTheNextStartServes
     EXPECT_EQ(later.send({Kind::Status, "", ""}), std::nullopt);
     {
         Win32Instance first(channel);
-        ASSERT_EQ(first.claim([](const InstanceCommand&, InstancePort::Answer) {}).claim,
-                  Claim::Serving);
+        ASSERT_TRUE(serves(first, [](const InstanceCommand&, InstancePort::Answer) {}));
     }
     EXPECT_EQ(later.send({Kind::Status, "", ""}), std::nullopt) << "gone with its port";
-    EXPECT_EQ(later.claim([](const InstanceCommand&, InstancePort::Answer) {}).claim,
-              Claim::Serving);
+    EXPECT_TRUE(serves(later, [](const InstanceCommand&, InstancePort::Answer) {}));
 }
 
 TEST(Win32Instance, AProgramThatNeverAnswersIsReportedAfterTheWait) {
     const std::wstring channel = testChannel();
     Win32Instance first(channel);
-    ASSERT_EQ(first.claim([](const InstanceCommand&, InstancePort::Answer) {}).claim,
-              Claim::Serving);
+    ASSERT_TRUE(serves(first, [](const InstanceCommand&, InstancePort::Answer) {}));
     Win32Instance later(channel, 300);
     std::optional<InstanceReply> reply;
     whileServing([&] { reply = later.send({Kind::Pause, "", ""}); });
@@ -151,8 +150,7 @@ TEST(Win32Instance, AProgramThatNeverAnswersIsReportedAfterTheWait) {
 TEST(Win32Instance, MessagesThatAreNoCommandAreRefused) {
     Win32Instance first(testChannel());
     int received = 0;
-    ASSERT_EQ(first.claim([&](const InstanceCommand&, InstancePort::Answer) { ++received; }).claim,
-              Claim::Serving);
+    ASSERT_TRUE(serves(first, [&](const InstanceCommand&, InstancePort::Answer) { ++received; }));
     HWND sender =
         CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
     const auto copy = [&](HWND from, ULONG_PTR tag, const std::string& bytes) {

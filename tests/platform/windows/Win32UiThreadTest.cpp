@@ -42,7 +42,8 @@ TEST(Win32Timers, TickOnTheirScheduleNeverEarlyAndStopForGood) {
     timer->start(50, [&] { ticks.push_back(Win32TimerPort::nowMs() - start); });
     EXPECT_TRUE(timer->isActive());
     EXPECT_TRUE(ticks.empty()) << "never inside start()";
-    ASSERT_TRUE(pumpUntil([&] { return ticks.size() >= 20; }, 20000));
+    ASSERT_TRUE(pumpUntil([&] { return ticks.size() >= 20; }, 20000))
+        << ticks.size() << " ticks, the last at " << (ticks.empty() ? 0.0 : ticks.back()) << " ms";
     timer->stop();
     EXPECT_FALSE(timer->isActive());
 
@@ -67,7 +68,8 @@ TEST(Win32Timers, TicksMissedWhileTheThreadIsBlockedAreDropped) {
         if (ticks.size() == 1)
             Sleep(450); // a spoken sentence, a window animation
     });
-    ASSERT_TRUE(pumpUntil([&] { return ticks.size() >= 3; }, 20000));
+    ASSERT_TRUE(pumpUntil([&] { return ticks.size() >= 3; }, 20000))
+        << ticks.size() << " ticks, the last at " << (ticks.empty() ? 0.0 : ticks.back()) << " ms";
     timer->stop();
     // The four ticks due while it was blocked come as one, late; the next is on the grid
     // again, not made up.
@@ -116,7 +118,7 @@ TEST(Win32UiQueueTest, RunsWorkFromOtherThreadsOnItsOwnInOrder) {
     });
     worker.join();
     EXPECT_TRUE(order.empty()) << "nothing runs until the loop does";
-    ASSERT_TRUE(pumpUntil([&] { return order.size() == 50; }, 10000));
+    ASSERT_TRUE(pumpUntil([&] { return order.size() == 50; }, 10000)) << order.size();
     for (int i = 0; i < 50; ++i)
         EXPECT_EQ(order[static_cast<std::size_t>(i)], i);
     for (DWORD thread : threads)
