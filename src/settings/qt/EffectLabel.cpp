@@ -49,11 +49,12 @@ EffectLabel::EffectLabel(const QString& text, QWidget* parent)
 void EffectLabel::setText(const QString& text) {
     if (text == m_text)
         return;
+    const QRect before = paintedArea(m_text);
     m_text = text;
     setAccessibleName(text);
     QAccessibleEvent event(this, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);
-    update();
+    update(before | paintedArea(m_text));
 }
 
 void EffectLabel::setEffect(EffectType effect) {
@@ -117,6 +118,25 @@ int EffectLabel::reachableLayers(const QRect& textRect) const {
     const qint64 reach =
         std::min<qint64>(qint64{width()} - ink.left(), qint64{height()} - ink.top()) + 1;
     return static_cast<int>(std::clamp<qint64>(reach, 0, m_depth));
+}
+
+QRect EffectLabel::paintedArea(const QString& text) const {
+    if (text.isEmpty())
+        return {};
+    const QFontMetrics metrics = fontMetrics();
+    const QRect box = metrics.boundingRect(rect(), Qt::AlignCenter, text);
+    // Glyphs may reach past their advance (a bold or italic edge): a quarter of the line
+    // height covers any sane font.
+    const int slack = metrics.height() / 4 + 1;
+    // The dark copy 1 px up and left; right and down the highlight copy, the shadow or the
+    // layers that can show.
+    qint64 reach = 1;
+    if (m_effect == EffectType::Shadow)
+        reach = 2;
+    else if (m_effect == EffectType::Extrude)
+        reach = std::clamp<qint64>(m_depth, 1, qint64{width()} + height());
+    const int far = static_cast<int>(reach) + slack;
+    return box.adjusted(-1 - slack, -1 - slack, far, far) & rect();
 }
 
 void EffectLabel::paintEvent(QPaintEvent* /*event*/) {

@@ -16,7 +16,8 @@ namespace kelvane {
 // colour, 1 px right and down in the button highlight colour, then in place in the font
 // colour. The text is centred; the background is transparent. Extrusion layers that would
 // fall wholly outside the widget are not drawn, so any depth paints in the time of the few
-// that show.
+// that show. A new text repaints only the part of the label the old and the new one cover
+// (the countdown changes its text every second; the rest of the label shows the page).
 //
 // The colours are colour values, resolved against the label's palette at every paint: system
 // colours follow a palette or skin change.
@@ -59,6 +60,8 @@ protected:
 
 private:
     int reachableLayers(const QRect& textRect) const;
+    // The part of the label that `text` and its copies may paint.
+    QRect paintedArea(const QString& text) const;
 
     QString m_text;
     EffectType m_effect = EffectType::Shadow;

@@ -4,6 +4,8 @@
 
 #include <QFontDatabase>
 #include <QImage>
+#include <QPaintEvent>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace kelvane::testing {
@@ -184,6 +186,93 @@ TEST_F(EffectLabelPixels, SystemColoursFollowAPaletteChange) {
     EXPECT_EQ(at(middle.x(), middle.y()), newText);
     EXPECT_EQ(right(2), newShadow);
 }
+
+// A new text repaints only part of the label; that part holds every pixel the old text or the
+// new one (with its copies and its effect) inks, so no trace of the old text stays.
+struct RepaintCase {
+    const char* name;
+    EffectType effect;
+    int depth;
+};
+
+class EffectLabelRepaint : public ::testing::TestWithParam<RepaintCase> {};
+
+// Records the regions the label is asked to paint.
+class PaintRegions final : public QObject {
+public:
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            painted |= static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
+TEST_P(EffectLabelRepaint, ANewTextRepaintsAllTheOldAndTheNewTextInk) {
+    const RepaintCase& c = GetParam();
+    // The countdown on the main page: a large bold caption in a wide label on a page.
+    QWidget page;
+    page.setAutoFillBackground(true);
+    page.resize(500, 200);
+    EffectLabel& label = *new EffectLabel(QStringLiteral("00:00:09"), &page);
+    label.move(10, 50);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(32);
+    font.setBold(true);
+    label.setFont(font);
+    label.resize(464, 90);
+    label.setEffect(c.effect);
+    label.setNearColor(rgbColor(255, 255, 0));
+    label.setFarColor(rgbColor(128, 0, 0));
+    label.setDepth(c.depth);
+
+    const auto ink = [&label] {
+        QImage image(label.size(), QImage::Format_RGB32);
+        image.fill(kBackground);
+        label.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        QRegion inked;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixelColor(x, y) != kBackground)
+                    inked |= QRect(x, y, 1, 1);
+            }
+        }
+        return inked;
+    };
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    PaintRegions regions;
+    label.installEventFilter(&regions);
+
+    // Wider, then narrower again: each text is once the old one and once the new one.
+    for (const QString& text :
+         {QStringLiteral("<< Timer stopped >>"), QStringLiteral("00:00:09")}) {
+        SCOPED_TRACE(text.toStdString());
+        const QRegion oldInk = ink();
+        QCoreApplication::processEvents();
+        label.setText(text);
+        const QRegion newInk = ink();
+        // render() paints the whole label; the repaint the new text asked for is still due.
+        regions.painted = QRegion();
+        QTRY_VERIFY_WITH_TIMEOUT(!regions.painted.isEmpty(), 5000);
+        EXPECT_TRUE((oldInk - regions.painted).isEmpty())
+            << "old text left at x " << (oldInk - regions.painted).boundingRect().x();
+        EXPECT_TRUE((newInk - regions.painted).isEmpty())
+            << "new text cut at x " << (newInk - regions.painted).boundingRect().x();
+        EXPECT_LT(regions.painted.boundingRect().height(), label.height())
+            << "only the text's rows";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Effects, EffectLabelRepaint,
+                         ::testing::Values(RepaintCase{"None", EffectType::None, 2},
+                                           RepaintCase{"Shadow", EffectType::Shadow, 2},
+                                           RepaintCase{"Extrude", EffectType::Extrude, 7},
+                                           RepaintCase{"DeepestExtrude", EffectType::Extrude,
+                                                       2147483647}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 } // namespace
 } // namespace kelvane::testing
