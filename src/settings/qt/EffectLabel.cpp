@@ -3,12 +3,14 @@
 #include "ColorNames.h"
 #include "Extrusion.h"
 #include "SystemColors.h"
+#include "TextChange.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QEvent>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 namespace kelvane {
 
@@ -49,12 +51,13 @@ EffectLabel::EffectLabel(const QString& text, QWidget* parent)
 void EffectLabel::setText(const QString& text) {
     if (text == m_text)
         return;
-    const QRect before = paintedArea(m_text);
+    const QRect changed = changedArea(m_text, text);
     m_text = text;
+    m_linePrepared = false;
     setAccessibleName(text);
     QAccessibleEvent event(this, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);
-    update(before | paintedArea(m_text));
+    update(changed);
 }
 
 void EffectLabel::setEffect(EffectType effect) {
@@ -120,42 +123,72 @@ int EffectLabel::reachableLayers(const QRect& textRect) const {
     return static_cast<int>(std::clamp<qint64>(reach, 0, m_depth));
 }
 
-QRect EffectLabel::paintedArea(const QString& text) const {
-    if (text.isEmpty())
-        return {};
-    const QFontMetrics metrics = fontMetrics();
-    const QRect box = metrics.boundingRect(rect(), Qt::AlignCenter, text);
-    // Glyphs may reach past their advance (a bold or italic edge): a quarter of the line
-    // height covers any sane font.
-    const int slack = metrics.height() / 4 + 1;
-    // The dark copy 1 px up and left; right and down the highlight copy, the shadow or the
-    // layers that can show.
+QRectF EffectLabel::lineBox(const QString& text) const {
+    const QFontMetricsF metrics(font());
+    const QSizeF size(metrics.horizontalAdvance(text), metrics.height());
+    return QRectF(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), size);
+}
+
+int EffectLabel::reachBefore() const {
+    // The dark copy 1 px up and left; glyphs may reach past their advance (a bold or italic
+    // edge): a quarter of the line height covers any sane font.
+    return 1 + fontMetrics().height() / 4 + 1;
+}
+
+int EffectLabel::reachAfter() const {
+    // Right and down the highlight copy, the shadow or the layers that can show.
     qint64 reach = 1;
     if (m_effect == EffectType::Shadow)
         reach = 2;
     else if (m_effect == EffectType::Extrude)
         reach = std::clamp<qint64>(m_depth, 1, qint64{width()} + height());
-    const int far = static_cast<int>(reach) + slack;
-    return box.adjusted(-1 - slack, -1 - slack, far, far) & rect();
+    return static_cast<int>(reach) + fontMetrics().height() / 4 + 1;
+}
+
+QRect EffectLabel::paintedArea(const QString& text) const {
+    if (text.isEmpty())
+        return {};
+    const int before = reachBefore();
+    const int after = reachAfter();
+    return lineBox(text).toAlignedRect().adjusted(-before, -before, after, after) & rect();
+}
+
+QRect EffectLabel::changedArea(const QString& before, const QString& after) const {
+    if (before.isEmpty() || after.isEmpty())
+        return paintedArea(before) | paintedArea(after);
+    const ChangedColumns columns = changedColumns(QFontMetricsF(font()), before, after);
+    // A line of another width is centred elsewhere: all of both.
+    if (!columns.sameWidth)
+        return paintedArea(before) | paintedArea(after);
+    const qreal left = lineBox(after).left();
+    const QRect rows = paintedArea(after);
+    const int from = static_cast<int>(std::floor(left + columns.left)) - reachBefore();
+    const int to = static_cast<int>(std::ceil(left + columns.right)) + reachAfter();
+    return QRect(QPoint(from, rows.top()), QPoint(to, rows.bottom())) & rows;
 }
 
 void EffectLabel::paintEvent(QPaintEvent* /*event*/) {
     if (m_text.isEmpty())
         return;
+    if (!m_linePrepared) {
+        m_line.setTextFormat(Qt::PlainText);
+        m_line.setText(m_text);
+        m_line.prepare(QTransform(), font());
+        m_linePrepared = true;
+    }
     QPainter painter(this);
     painter.setFont(font());
-    const QRect area = rect();
+    const QRectF line = lineBox(m_text);
     const auto drawAt = [&](int dx, int dy, const QColor& color) {
         painter.setPen(color);
-        painter.drawText(area.translated(dx, dy), Qt::AlignCenter, m_text);
+        painter.drawStaticText(line.topLeft() + QPointF(dx, dy), m_line);
     };
     if (m_effect == EffectType::Shadow) {
         drawAt(2, 2, resolved(clBtnShadow));
     } else if (m_effect == EffectType::Extrude && m_depth > 0) {
         const ColorValue nearRgb = toRgb(resolved(m_near));
         const ColorValue farRgb = toRgb(resolved(m_far));
-        const QRect textRect = painter.boundingRect(area, Qt::AlignCenter, m_text);
-        for (int d = reachableLayers(textRect); d >= 1; --d)
+        for (int d = reachableLayers(line.toAlignedRect()); d >= 1; --d)
             drawAt(d, d, resolved(kelvane::extrusionColor(nearRgb, farRgb, d, m_depth)));
     }
     drawAt(-1, -1, resolved(m_dark));
@@ -168,8 +201,10 @@ void EffectLabel::changeEvent(QEvent* event) {
     // System colours are resolved at paint time; a new palette needs a new paint.
     if (event->type() == QEvent::PaletteChange)
         update();
-    else if (event->type() == QEvent::FontChange)
+    else if (event->type() == QEvent::FontChange) {
+        m_linePrepared = false;
         updateGeometry();
+    }
 }
 
 } // namespace kelvane

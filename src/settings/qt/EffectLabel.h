@@ -4,6 +4,7 @@
 #include "LabelEffectSink.h"
 
 #include <QColor>
+#include <QStaticText>
 #include <QWidget>
 
 namespace kelvane {
@@ -16,8 +17,10 @@ namespace kelvane {
 // colour, 1 px right and down in the button highlight colour, then in place in the font
 // colour. The text is centred; the background is transparent. Extrusion layers that would
 // fall wholly outside the widget are not drawn, so any depth paints in the time of the few
-// that show. A new text repaints only the part of the label the old and the new one cover
-// (the countdown changes its text every second; the rest of the label shows the page).
+// that show. A new text repaints only the part of the label the old and the new one cover,
+// or only the characters that changed where the line keeps its width (the countdown changes
+// its text every second; the rest of the label shows the page). The line is laid out once per
+// text and drawn as often as it has copies.
 //
 // The colours are colour values, resolved against the label's palette at every paint: system
 // colours follow a palette or skin change.
@@ -60,8 +63,15 @@ protected:
 
 private:
     int reachableLayers(const QRect& textRect) const;
+    // Where the line of `text` lies, centred in the label.
+    QRectF lineBox(const QString& text) const;
     // The part of the label that `text` and its copies may paint.
     QRect paintedArea(const QString& text) const;
+    // The part that must be painted again when the text changes from `before` to `after`.
+    QRect changedArea(const QString& before, const QString& after) const;
+    // How far the copies and the glyphs may reach beyond the line: up and left, down and right.
+    int reachBefore() const;
+    int reachAfter() const;
 
     QString m_text;
     EffectType m_effect = EffectType::Shadow;
@@ -70,6 +80,9 @@ private:
     ColorValue m_near = 0;
     ColorValue m_far = 0;
     ColorValue m_dark;
+    // m_text laid out in the label's font; empty until the next paint after a change.
+    QStaticText m_line;
+    bool m_linePrepared = false;
 };
 
 } // namespace kelvane

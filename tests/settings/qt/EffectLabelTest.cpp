@@ -187,8 +187,9 @@ TEST_F(EffectLabelPixels, SystemColoursFollowAPaletteChange) {
     EXPECT_EQ(right(2), newShadow);
 }
 
-// A new text repaints only part of the label; that part holds every pixel the old text or the
-// new one (with its copies and its effect) inks, so no trace of the old text stays.
+// A new text repaints only part of the label, only its last digit when the countdown counts
+// one second; that part holds every pixel that looks different with the new text (its copies
+// and its effect included), so no trace of the old text stays.
 struct RepaintCase {
     const char* name;
     EffectType effect;
@@ -210,13 +211,13 @@ protected:
     }
 };
 
-TEST_P(EffectLabelRepaint, ANewTextRepaintsAllTheOldAndTheNewTextInk) {
+TEST_P(EffectLabelRepaint, ANewTextRepaintsEveryPixelItChanges) {
     const RepaintCase& c = GetParam();
     // The countdown on the main page: a large bold caption in a wide label on a page.
     QWidget page;
     page.setAutoFillBackground(true);
     page.resize(500, 200);
-    EffectLabel& label = *new EffectLabel(QStringLiteral("00:00:09"), &page);
+    EffectLabel& label = *new EffectLabel(QStringLiteral("00:01:00"), &page);
     label.move(10, 50);
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(32);
@@ -228,41 +229,49 @@ TEST_P(EffectLabelRepaint, ANewTextRepaintsAllTheOldAndTheNewTextInk) {
     label.setFarColor(rgbColor(128, 0, 0));
     label.setDepth(c.depth);
 
-    const auto ink = [&label] {
+    const auto drawn = [&label] {
         QImage image(label.size(), QImage::Format_RGB32);
         image.fill(kBackground);
         label.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-        QRegion inked;
-        for (int y = 0; y < image.height(); ++y) {
-            for (int x = 0; x < image.width(); ++x) {
-                if (image.pixelColor(x, y) != kBackground)
-                    inked |= QRect(x, y, 1, 1);
-            }
-        }
-        return inked;
+        return image;
     };
     page.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
     PaintRegions regions;
     label.installEventFilter(&regions);
 
-    // Wider, then narrower again: each text is once the old one and once the new one.
+    // Counting, wider, and narrower again: each step is once the old text and once the new.
     for (const QString& text :
-         {QStringLiteral("<< Timer stopped >>"), QStringLiteral("00:00:09")}) {
+         {QStringLiteral("00:00:59"), QStringLiteral("00:00:58"),
+          QStringLiteral("<< Timer stopped >>"), QStringLiteral("00:01:00")}) {
         SCOPED_TRACE(text.toStdString());
-        const QRegion oldInk = ink();
+        const QImage before = drawn();
         QCoreApplication::processEvents();
         label.setText(text);
-        const QRegion newInk = ink();
+        const QImage after = drawn();
         // render() paints the whole label; the repaint the new text asked for is still due.
         regions.painted = QRegion();
         QTRY_VERIFY_WITH_TIMEOUT(!regions.painted.isEmpty(), 5000);
-        EXPECT_TRUE((oldInk - regions.painted).isEmpty())
-            << "old text left at x " << (oldInk - regions.painted).boundingRect().x();
-        EXPECT_TRUE((newInk - regions.painted).isEmpty())
-            << "new text cut at x " << (newInk - regions.painted).boundingRect().x();
+
+        QRegion changed;
+        for (int y = 0; y < after.height(); ++y) {
+            for (int x = 0; x < after.width(); ++x) {
+                if (before.pixel(x, y) != after.pixel(x, y))
+                    changed |= QRect(x, y, 1, 1);
+            }
+        }
+        ASSERT_FALSE(changed.isEmpty());
+        const QRegion missed = changed - regions.painted;
+        EXPECT_TRUE(missed.isEmpty())
+            << "a changed pixel not repainted at x " << missed.boundingRect().x() << ", y "
+            << missed.boundingRect().y();
         EXPECT_LT(regions.painted.boundingRect().height(), label.height())
             << "only the text's rows";
+        // (The deepest extrusion runs from the digit to the label's corner.)
+        if (text == QStringLiteral("00:00:58") && c.depth < 100) {
+            EXPECT_LT(regions.painted.boundingRect().width(), label.width() / 8)
+                << "only the last digit";
+        }
     }
 }
 
