@@ -3,6 +3,7 @@
 #include "CaptionButton.h"
 #include "FrameGeometry.h"
 #include "SkinStyle.h"
+#include "TextChange.h"
 
 #include <QGuiApplication>
 #include <QLinearGradient>
@@ -10,6 +11,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QWindow>
+#include <cmath>
 
 namespace kelvane {
 
@@ -56,8 +58,38 @@ void CaptionBar::relayout() {
 }
 
 void CaptionBar::captionTextChanged() {
-    // The text's shadow lies one pixel to the right of it.
-    update(textRect().adjusted(0, 0, 1, 0));
+    const QRect area = textRect();
+    const QString before = m_shownText.text();
+    const QString after = elidedCaption();
+    if (after == before)
+        return;
+    const ChangedColumns columns =
+        changedColumns(QFontMetricsF(m_style.captionFont), before, after);
+    // Left-aligned, the line keeps its start; the shadow lies one pixel to the right, and a
+    // glyph may reach a little past its advance.
+    const int margin = QFontMetrics(m_style.captionFont).height() / 4 + 2;
+    const int from = area.left() + static_cast<int>(std::floor(columns.left)) - margin;
+    const int to = area.left() + static_cast<int>(std::ceil(columns.right)) + margin;
+    update(QRect(QPoint(from, area.top()), QPoint(to, area.bottom())) & area.adjusted(0, 0, 1, 0));
+}
+
+QString CaptionBar::elidedCaption() const {
+    return QFontMetrics(m_style.captionFont)
+        .elidedText(m_window->windowTitle(), Qt::ElideRight, textRect().width());
+}
+
+const QStaticText& CaptionBar::shownText() {
+    const QString caption = m_window->windowTitle();
+    const int width = textRect().width();
+    if (caption != m_shownFor || width != m_shownWidth || m_style.captionFont != m_shownFont) {
+        m_shownFor = caption;
+        m_shownWidth = width;
+        m_shownFont = m_style.captionFont;
+        m_shownText.setTextFormat(Qt::PlainText);
+        m_shownText.setText(elidedCaption());
+        m_shownText.prepare(QTransform(), m_style.captionFont);
+    }
+    return m_shownText;
 }
 
 QRect CaptionBar::textRect() const {
@@ -90,13 +122,15 @@ void CaptionBar::paintEvent(QPaintEvent*) {
 
     const QRect textRect = this->textRect();
     p.setFont(m_style.captionFont);
-    const QString text = QFontMetrics(m_style.captionFont)
-                             .elidedText(m_window->windowTitle(), Qt::ElideRight, textRect.width());
+    const QStaticText& text = shownText();
+    const QPointF at(textRect.left(),
+                     textRect.top() +
+                         (textRect.height() - QFontMetricsF(m_style.captionFont).height()) / 2);
     // A one-pixel shadow keeps white text readable on the lighter top of the gradient.
     p.setPen(QColor(0, 0, 0, 90));
-    p.drawText(textRect.translated(1, 1), Qt::AlignVCenter | Qt::AlignLeft, text);
+    p.drawStaticText(at + QPointF(1, 1), text);
     p.setPen(active ? m_style.captionText : m_style.captionTextInactive);
-    p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, text);
+    p.drawStaticText(at, text);
 }
 
 void CaptionBar::dragWindow(QPoint startPos, QPoint pressGlobal, QPoint global) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QStaticText>
 #include <QWidget>
 
 namespace kelvane {
@@ -23,8 +24,8 @@ public:
 
     // Places the buttons again after a change of size or style.
     void relayout();
-    // The window's caption text changed (each second while a countdown runs): only the text,
-    // between the buttons, is painted again.
+    // The window's caption text changed (each second while a countdown runs): only the
+    // characters from the first that changed on, between the buttons, are painted again.
     void captionTextChanged();
 
     // Moves the window as a drag of the caption would, from the press at `pressGlobal` to the
@@ -42,6 +43,9 @@ protected:
 private:
     // Where the caption text goes, between the system-menu button and the roll-up button.
     QRect textRect() const;
+    // The caption text as it fits between the buttons, laid out once per text, width and style.
+    const QStaticText& shownText();
+    QString elidedCaption() const;
 
     const SkinStyle& m_style;
     QWidget* m_window;
@@ -51,6 +55,10 @@ private:
     bool m_dragging = false;
     QPoint m_pressGlobal;
     QPoint m_startPos;
+    QStaticText m_shownText;
+    QString m_shownFor; // the caption text m_shownText was made from
+    QFont m_shownFont;
+    int m_shownWidth = -1;
 };
 
 } // namespace kelvane

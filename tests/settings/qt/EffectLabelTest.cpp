@@ -1,10 +1,10 @@
 #include "EffectLabel.h"
 
 #include "ColorNames.h"
+#include "RepaintProbe.h"
 
 #include <QFontDatabase>
 #include <QImage>
-#include <QPaintEvent>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -198,19 +198,6 @@ struct RepaintCase {
 
 class EffectLabelRepaint : public ::testing::TestWithParam<RepaintCase> {};
 
-// Records the regions the label is asked to paint.
-class PaintRegions final : public QObject {
-public:
-    QRegion painted;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            painted |= static_cast<QPaintEvent*>(event)->region();
-        return false;
-    }
-};
-
 TEST_P(EffectLabelRepaint, ANewTextRepaintsEveryPixelItChanges) {
     const RepaintCase& c = GetParam();
     // The countdown on the main page: a large bold caption in a wide label on a page.
@@ -237,8 +224,7 @@ TEST_P(EffectLabelRepaint, ANewTextRepaintsEveryPixelItChanges) {
     };
     page.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
-    PaintRegions regions;
-    label.installEventFilter(&regions);
+    RepaintProbe regions(&label);
 
     // Counting, wider, and narrower again: each step is once the old text and once the new.
     for (const QString& text :
@@ -253,13 +239,7 @@ TEST_P(EffectLabelRepaint, ANewTextRepaintsEveryPixelItChanges) {
         regions.painted = QRegion();
         QTRY_VERIFY_WITH_TIMEOUT(!regions.painted.isEmpty(), 5000);
 
-        QRegion changed;
-        for (int y = 0; y < after.height(); ++y) {
-            for (int x = 0; x < after.width(); ++x) {
-                if (before.pixel(x, y) != after.pixel(x, y))
-                    changed |= QRect(x, y, 1, 1);
-            }
-        }
+        const QRegion changed = changedPixels(before, after);
         ASSERT_FALSE(changed.isEmpty());
         const QRegion missed = changed - regions.painted;
         EXPECT_TRUE(missed.isEmpty())

@@ -3,6 +3,7 @@
 #include "CaptionBar.h"
 #include "CaptionButton.h"
 #include "FrameGeometry.h"
+#include "RepaintProbe.h"
 
 #include <QMenu>
 #include <QScreen>
@@ -172,6 +173,37 @@ TEST_F(SkinnedWindow, DraggingTheCaptionMovesTheWindowAndSnapsToTheScreenEdge) {
     QTest::mouseRelease(caption(), Qt::LeftButton, Qt::NoModifier);
     EXPECT_EQ(window.pos().y(), 190);
     EXPECT_EQ(window.pos().x(), area.x());
+}
+
+// A countdown in the caption repaints its changed characters, not the whole caption; a text too
+// long for the bar is cut short with an ellipsis there, and what changes in it is repainted.
+TEST_F(SkinnedWindow, ANewCaptionRepaintsEveryPixelItChangesAndLittleMore) {
+    window.setWindowTitle(QStringLiteral("Time until Shut Down: 01:59:59"));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    RepaintProbe regions(caption());
+    for (const QString& title :
+         {QStringLiteral("Time until Shut Down: 01:59:58"),
+          QStringLiteral("Time until Shut Down: 01:59:57"),
+          QStringLiteral("Time until Shut Down: 01:59:57 and a great deal more than the caption "
+                         "bar between its buttons has room for"),
+          QStringLiteral("Kelvane PRO")}) {
+        SCOPED_TRACE(title.toStdString());
+        QCoreApplication::processEvents();
+        const QImage before = caption()->grab().toImage();
+        window.setWindowTitle(title);
+        const QImage after = caption()->grab().toImage();
+        // grab() paints the whole bar; the repaint the new caption asked for is still due.
+        regions.painted = QRegion();
+        QTRY_VERIFY_WITH_TIMEOUT(!regions.painted.isEmpty(), 5000);
+        const QRegion missed = changedPixels(before, after) - regions.painted;
+        EXPECT_TRUE(missed.isEmpty())
+            << "a changed pixel not repainted at x " << missed.boundingRect().x();
+        if (title.endsWith(QStringLiteral("57"))) {
+            EXPECT_LT(regions.painted.boundingRect().width(), caption()->width() / 8)
+                << "only the last digit";
+        }
+    }
 }
 
 } // namespace
