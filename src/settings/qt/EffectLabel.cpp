@@ -46,14 +46,17 @@ EffectLabel::EffectLabel(const QString& text, QWidget* parent)
     Q_UNUSED(factoryInstalled);
     setAttribute(Qt::WA_TranslucentBackground);
     setAccessibleName(text);
+    m_lines[m_shown].setText(text, font());
 }
 
 void EffectLabel::setText(const QString& text) {
     if (text == m_text)
         return;
-    const QRect changed = changedArea(m_text, text);
+    const int next = 1 - m_shown;
+    m_lines[next].setText(text, font());
+    const QRect changed = changedArea(m_lines[m_shown], m_lines[next]);
+    m_shown = next;
     m_text = text;
-    m_linePrepared = false;
     setAccessibleName(text);
     QAccessibleEvent event(this, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);
@@ -123,9 +126,8 @@ int EffectLabel::reachableLayers(const QRect& textRect) const {
     return static_cast<int>(std::clamp<qint64>(reach, 0, m_depth));
 }
 
-QRectF EffectLabel::lineBox(const QString& text) const {
-    const QFontMetricsF metrics(font());
-    const QSizeF size(metrics.horizontalAdvance(text), metrics.height());
+QRectF EffectLabel::lineBox(const TextLine& line) const {
+    const QSizeF size(line.width(), QFontMetricsF(font()).height());
     return QRectF(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), size);
 }
 
@@ -145,18 +147,18 @@ int EffectLabel::reachAfter() const {
     return static_cast<int>(reach) + fontMetrics().height() / 4 + 1;
 }
 
-QRect EffectLabel::paintedArea(const QString& text) const {
-    if (text.isEmpty())
+QRect EffectLabel::paintedArea(const TextLine& line) const {
+    if (line.text().isEmpty())
         return {};
     const int before = reachBefore();
     const int after = reachAfter();
-    return lineBox(text).toAlignedRect().adjusted(-before, -before, after, after) & rect();
+    return lineBox(line).toAlignedRect().adjusted(-before, -before, after, after) & rect();
 }
 
-QRect EffectLabel::changedArea(const QString& before, const QString& after) const {
-    if (before.isEmpty() || after.isEmpty())
+QRect EffectLabel::changedArea(const TextLine& before, const TextLine& after) const {
+    if (before.text().isEmpty() || after.text().isEmpty())
         return paintedArea(before) | paintedArea(after);
-    const ChangedColumns columns = changedColumns(QFontMetricsF(font()), before, after);
+    const ChangedColumns columns = changedColumns(before, after);
     // A line of another width is centred elsewhere: all of both.
     if (!columns.sameWidth)
         return paintedArea(before) | paintedArea(after);
@@ -170,25 +172,19 @@ QRect EffectLabel::changedArea(const QString& before, const QString& after) cons
 void EffectLabel::paintEvent(QPaintEvent* /*event*/) {
     if (m_text.isEmpty())
         return;
-    if (!m_linePrepared) {
-        m_line.setTextFormat(Qt::PlainText);
-        m_line.setText(m_text);
-        m_line.prepare(QTransform(), font());
-        m_linePrepared = true;
-    }
     QPainter painter(this);
     painter.setFont(font());
-    const QRectF line = lineBox(m_text);
+    const QRectF box = lineBox(line());
     const auto drawAt = [&](int dx, int dy, const QColor& color) {
         painter.setPen(color);
-        painter.drawStaticText(line.topLeft() + QPointF(dx, dy), m_line);
+        line().draw(painter, box.topLeft() + QPointF(dx, dy));
     };
     if (m_effect == EffectType::Shadow) {
         drawAt(2, 2, resolved(clBtnShadow));
     } else if (m_effect == EffectType::Extrude && m_depth > 0) {
         const ColorValue nearRgb = toRgb(resolved(m_near));
         const ColorValue farRgb = toRgb(resolved(m_far));
-        for (int d = reachableLayers(line.toAlignedRect()); d >= 1; --d)
+        for (int d = reachableLayers(box.toAlignedRect()); d >= 1; --d)
             drawAt(d, d, resolved(kelvane::extrusionColor(nearRgb, farRgb, d, m_depth)));
     }
     drawAt(-1, -1, resolved(m_dark));
@@ -202,7 +198,7 @@ void EffectLabel::changeEvent(QEvent* event) {
     if (event->type() == QEvent::PaletteChange)
         update();
     else if (event->type() == QEvent::FontChange) {
-        m_linePrepared = false;
+        m_lines[m_shown].setText(m_text, font());
         updateGeometry();
     }
 }

@@ -2,9 +2,9 @@
 
 #include "LabelEffect.h"
 #include "LabelEffectSink.h"
+#include "TextChange.h"
 
 #include <QColor>
-#include <QStaticText>
 #include <QWidget>
 
 namespace kelvane {
@@ -63,12 +63,13 @@ protected:
 
 private:
     int reachableLayers(const QRect& textRect) const;
-    // Where the line of `text` lies, centred in the label.
-    QRectF lineBox(const QString& text) const;
-    // The part of the label that `text` and its copies may paint.
-    QRect paintedArea(const QString& text) const;
-    // The part that must be painted again when the text changes from `before` to `after`.
-    QRect changedArea(const QString& before, const QString& after) const;
+    const TextLine& line() const { return m_lines[m_shown]; }
+    // Where `line` lies, centred in the label.
+    QRectF lineBox(const TextLine& line) const;
+    // The part of the label that `line` and its copies may paint.
+    QRect paintedArea(const TextLine& line) const;
+    // The part that must be painted again when the line changes from `before` to `after`.
+    QRect changedArea(const TextLine& before, const TextLine& after) const;
     // How far the copies and the glyphs may reach beyond the line: up and left, down and right.
     int reachBefore() const;
     int reachAfter() const;
@@ -80,9 +81,10 @@ private:
     ColorValue m_near = 0;
     ColorValue m_far = 0;
     ColorValue m_dark;
-    // m_text laid out in the label's font; empty until the next paint after a change.
-    QStaticText m_line;
-    bool m_linePrepared = false;
+    // m_text laid out in the label's font, and the text before it: a new text is laid out in
+    // the other one.
+    TextLine m_lines[2];
+    int m_shown = 0;
 };
 
 } // namespace kelvane

@@ -58,38 +58,29 @@ void CaptionBar::relayout() {
 }
 
 void CaptionBar::captionTextChanged() {
-    const QRect area = textRect();
-    const QString before = m_shownText.text();
-    const QString after = elidedCaption();
-    if (after == before)
+    const int next = 1 - m_shown;
+    layOutCaption(m_lines[next]);
+    if (m_lines[next].text() == m_lines[m_shown].text())
         return;
-    const ChangedColumns columns =
-        changedColumns(QFontMetricsF(m_style.captionFont), before, after);
+    const ChangedColumns columns = changedColumns(m_lines[m_shown], m_lines[next]);
+    m_shown = next;
     // Left-aligned, the line keeps its start; the shadow lies one pixel to the right, and a
     // glyph may reach a little past its advance.
+    const QRect area = textRect();
     const int margin = QFontMetrics(m_style.captionFont).height() / 4 + 2;
     const int from = area.left() + static_cast<int>(std::floor(columns.left)) - margin;
     const int to = area.left() + static_cast<int>(std::ceil(columns.right)) + margin;
     update(QRect(QPoint(from, area.top()), QPoint(to, area.bottom())) & area.adjusted(0, 0, 1, 0));
 }
 
-QString CaptionBar::elidedCaption() const {
-    return QFontMetrics(m_style.captionFont)
-        .elidedText(m_window->windowTitle(), Qt::ElideRight, textRect().width());
-}
-
-const QStaticText& CaptionBar::shownText() {
+void CaptionBar::layOutCaption(TextLine& line) const {
     const QString caption = m_window->windowTitle();
-    const int width = textRect().width();
-    if (caption != m_shownFor || width != m_shownWidth || m_style.captionFont != m_shownFont) {
-        m_shownFor = caption;
-        m_shownWidth = width;
-        m_shownFont = m_style.captionFont;
-        m_shownText.setTextFormat(Qt::PlainText);
-        m_shownText.setText(elidedCaption());
-        m_shownText.prepare(QTransform(), m_style.captionFont);
+    const int room = textRect().width();
+    line.setText(caption, m_style.captionFont);
+    if (line.width() > room) {
+        line.setText(QFontMetrics(m_style.captionFont).elidedText(caption, Qt::ElideRight, room),
+                     m_style.captionFont);
     }
-    return m_shownText;
 }
 
 QRect CaptionBar::textRect() const {
@@ -122,15 +113,17 @@ void CaptionBar::paintEvent(QPaintEvent*) {
 
     const QRect textRect = this->textRect();
     p.setFont(m_style.captionFont);
-    const QStaticText& text = shownText();
+    // A new width or style since the text was laid out.
+    TextLine& line = m_lines[m_shown];
+    layOutCaption(line);
     const QPointF at(textRect.left(),
                      textRect.top() +
                          (textRect.height() - QFontMetricsF(m_style.captionFont).height()) / 2);
     // A one-pixel shadow keeps white text readable on the lighter top of the gradient.
     p.setPen(QColor(0, 0, 0, 90));
-    p.drawStaticText(at + QPointF(1, 1), text);
+    line.draw(p, at + QPointF(1, 1));
     p.setPen(active ? m_style.captionText : m_style.captionTextInactive);
-    p.drawStaticText(at, text);
+    line.draw(p, at);
 }
 
 void CaptionBar::dragWindow(QPoint startPos, QPoint pressGlobal, QPoint global) {

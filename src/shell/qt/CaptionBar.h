@@ -1,7 +1,8 @@
 #pragma once
 
+#include "TextChange.h"
+
 #include <QPoint>
-#include <QStaticText>
 #include <QWidget>
 
 namespace kelvane {
@@ -43,9 +44,9 @@ protected:
 private:
     // Where the caption text goes, between the system-menu button and the roll-up button.
     QRect textRect() const;
-    // The caption text as it fits between the buttons, laid out once per text, width and style.
-    const QStaticText& shownText();
-    QString elidedCaption() const;
+    // Lays the window's caption text out in `line`, cut short with an ellipsis where it does
+    // not fit between the buttons.
+    void layOutCaption(TextLine& line) const;
 
     const SkinStyle& m_style;
     QWidget* m_window;
@@ -55,10 +56,9 @@ private:
     bool m_dragging = false;
     QPoint m_pressGlobal;
     QPoint m_startPos;
-    QStaticText m_shownText;
-    QString m_shownFor; // the caption text m_shownText was made from
-    QFont m_shownFont;
-    int m_shownWidth = -1;
+    // The caption text shown, and the one before it: a new text is laid out in the other one.
+    TextLine m_lines[2];
+    int m_shown = 0;
 };
 
 } // namespace kelvane
