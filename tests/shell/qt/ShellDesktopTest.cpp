@@ -10,9 +10,11 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStyleHints>
 #include <QSystemTrayIcon>
 #include <QTest>
 #include <cstdlib>
+#include <functional>
 #include <gmock/gmock.h>
 #include <memory>
 
@@ -38,6 +40,20 @@ QString xprop(WId window, const char* property) {
 
 QStringList at(QPoint global) {
     return {QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y())};
+}
+
+// Double-clicks at `global` as xdotool does (two clicks 60 ms apart) and waits up to 5 s for
+// `done`. On a loaded machine xdotool may be scheduled late between its clicks, so the pair may
+// take longer than a hand's would: the double-click interval is widened meanwhile.
+bool doubleClick(QPoint global, const std::function<bool()>& done) {
+    QStyleHints* hints = QGuiApplication::styleHints();
+    const int interval = hints->mouseDoubleClickInterval();
+    hints->setMouseDoubleClickInterval(2000);
+    const bool happened =
+        xdotool(at(global) + QStringList{"click", "--repeat", "2", "--delay", "60", "1"}) &&
+        QTest::qWaitFor(done, 5000);
+    hints->setMouseDoubleClickInterval(interval);
+    return happened;
 }
 
 class ShellOnX : public ::testing::Test {
@@ -74,14 +90,24 @@ protected:
         images.reset();
     }
 
-    // The embedded icon's place on the screen; skips where no tray host runs.
+    // The embedded icon's place on the screen, once the tray host has stopped moving it;
+    // null where no tray host runs.
     QPoint trayIconCentre() {
         if (!QSystemTrayIcon::isSystemTrayAvailable())
             return {};
         QSystemTrayIcon* icon = tray->systemTrayIcon();
-        if (!QTest::qWaitFor([&] { return !icon->geometry().isEmpty(); }, 5000))
-            return {};
-        return icon->geometry().center();
+        QRect placed;
+        const bool settled = QTest::qWaitFor(
+            [&] {
+                const QRect now = icon->geometry();
+                const bool same = !now.isEmpty() && now == placed;
+                placed = now;
+                if (!same)
+                    QTest::qWait(150);
+                return same;
+            },
+            5000);
+        return settled ? placed.center() : QPoint();
     }
     void hideToTray() {
         shell->state().sendToTray();
@@ -100,12 +126,14 @@ protected:
 };
 
 TEST_F(ShellOnX, ADoubleClickOnTheTrayIconRestoresTheHiddenWindow) {
-    const QPoint icon = trayIconCentre();
-    if (icon.isNull())
+    if (trayIconCentre().isNull())
         GTEST_SKIP() << "no tray host on this display";
     hideToTray();
+    // Where the icon is now, after the hide.
+    const QPoint icon = trayIconCentre();
+    ASSERT_FALSE(icon.isNull());
     tray->setMinimizeToTray(true);
-    ASSERT_TRUE(xdotool(at(icon) + QStringList{"click", "--repeat", "2", "--delay", "60", "1"}));
+    ASSERT_TRUE(doubleClick(icon, [&] { return window->isVisible(); }));
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->isVisible(); }, 5000));
     EXPECT_EQ(shell->state().state(), WindowState::Shown);
     EXPECT_FALSE(tray->minimizeToTray());
@@ -149,10 +177,9 @@ TEST_F(ShellOnX, TheMinimiseButtonIconifiesTheWindowAndADoubleClickBringsItBack)
     const QPoint icon = trayIconCentre();
     if (icon.isNull())
         GTEST_SKIP() << "no tray host on this display";
-    ASSERT_TRUE(xdotool(at(icon) + QStringList{"click", "--repeat", "2", "--delay", "60", "1"}));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return xprop(window->winId(), "WM_STATE").contains(QLatin1String("Normal")); },
-        5000));
+    ASSERT_TRUE(doubleClick(icon, [&] {
+        return xprop(window->winId(), "WM_STATE").contains(QLatin1String("Normal"));
+    }));
     EXPECT_FALSE(window->isMinimized());
     EXPECT_EQ(shell->state().state(), WindowState::Shown);
 }
