@@ -1,5 +1,6 @@
 #include "TextChange.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QTextLine>
 #include <algorithm>
@@ -65,6 +66,10 @@ ChangedColumns changedColumns(const TextLine& before, const TextLine& after) {
         columns.right = std::max(before.x(a.size() - tail), after.x(b.size() - tail));
     columns.right = std::max(columns.right, columns.left);
     return columns;
+}
+
+int glyphSlack(const QFont& font) {
+    return QFontMetrics(font).height() / 4 + 1;
 }
 
 } // namespace kelvane

@@ -43,4 +43,8 @@ struct ChangedColumns {
 
 ChangedColumns changedColumns(const TextLine& before, const TextLine& after);
 
+// How far a glyph of `font` may reach past its advance (a bold or italic edge): a quarter of the
+// line height, which covers any sane font, and one pixel for the anti-aliased edge.
+int glyphSlack(const QFont& font);
+
 } // namespace kelvane

@@ -36,7 +36,6 @@ ColorValue toRgb(const QColor& color) {
 
 EffectLabel::EffectLabel(const QString& text, QWidget* parent)
     : QWidget(parent)
-    , m_text(text)
     , m_font(clWindowText)
     , m_dark(clBtnShadow) {
     static const bool factoryInstalled = [] {
@@ -50,13 +49,12 @@ EffectLabel::EffectLabel(const QString& text, QWidget* parent)
 }
 
 void EffectLabel::setText(const QString& text) {
-    if (text == m_text)
+    if (text == this->text())
         return;
     const int next = 1 - m_shown;
     m_lines[next].setText(text, font());
     const QRect changed = changedArea(m_lines[m_shown], m_lines[next]);
     m_shown = next;
-    m_text = text;
     setAccessibleName(text);
     QAccessibleEvent event(this, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);
@@ -111,14 +109,14 @@ QSize EffectLabel::sizeHint() const {
     // Room for the recessed copies and the effect; an extrusion deeper than the text is tall
     // asks for no more, whatever the depth.
     const int extra = 2 + std::clamp(m_depth, 2, std::max(2, metrics.height()));
-    return metrics.size(Qt::TextSingleLine, m_text) + QSize(extra, extra);
+    return metrics.size(Qt::TextSingleLine, text()) + QSize(extra, extra);
 }
 
 int EffectLabel::reachableLayers(const QRect& textRect) const {
     // The ink of the caption, placed where the centred text is drawn: a layer moved by d
     // pixels is wholly outside once its ink starts at or beyond the right or bottom edge.
     const QFontMetrics metrics(font());
-    const QRect ink = metrics.tightBoundingRect(m_text).translated(
+    const QRect ink = metrics.tightBoundingRect(text()).translated(
         textRect.left(), textRect.top() + metrics.ascent());
     // One pixel more for the anti-aliased edge.
     const qint64 reach =
@@ -132,9 +130,8 @@ QRectF EffectLabel::lineBox(const TextLine& line) const {
 }
 
 int EffectLabel::reachBefore() const {
-    // The dark copy 1 px up and left; glyphs may reach past their advance (a bold or italic
-    // edge): a quarter of the line height covers any sane font.
-    return 1 + fontMetrics().height() / 4 + 1;
+    // The dark copy 1 px up and left.
+    return 1 + glyphSlack(font());
 }
 
 int EffectLabel::reachAfter() const {
@@ -144,7 +141,7 @@ int EffectLabel::reachAfter() const {
         reach = 2;
     else if (m_effect == EffectType::Extrude)
         reach = std::clamp<qint64>(m_depth, 1, qint64{width()} + height());
-    return static_cast<int>(reach) + fontMetrics().height() / 4 + 1;
+    return static_cast<int>(reach) + glyphSlack(font());
 }
 
 QRect EffectLabel::paintedArea(const TextLine& line) const {
@@ -170,7 +167,7 @@ QRect EffectLabel::changedArea(const TextLine& before, const TextLine& after) co
 }
 
 void EffectLabel::paintEvent(QPaintEvent* /*event*/) {
-    if (m_text.isEmpty())
+    if (text().isEmpty())
         return;
     QPainter painter(this);
     painter.setFont(font());
@@ -198,7 +195,7 @@ void EffectLabel::changeEvent(QEvent* event) {
     if (event->type() == QEvent::PaletteChange)
         update();
     else if (event->type() == QEvent::FontChange) {
-        m_lines[m_shown].setText(m_text, font());
+        m_lines[m_shown].setText(text(), font());
         updateGeometry();
     }
 }

@@ -30,7 +30,7 @@ class EffectLabel final : public QWidget, public LabelEffectSink {
 public:
     explicit EffectLabel(const QString& text = {}, QWidget* parent = nullptr);
 
-    QString text() const { return m_text; }
+    QString text() const { return line().text(); }
     void setText(const QString& text);
 
     EffectType effect() const { return m_effect; }
@@ -74,14 +74,13 @@ private:
     int reachBefore() const;
     int reachAfter() const;
 
-    QString m_text;
     EffectType m_effect = EffectType::Shadow;
     int m_depth = 2;
     ColorValue m_font;
     ColorValue m_near = 0;
     ColorValue m_far = 0;
     ColorValue m_dark;
-    // m_text laid out in the label's font, and the text before it: a new text is laid out in
+    // The text laid out in the label's font, and the text before it: a new text is laid out in
     // the other one.
     TextLine m_lines[2];
     int m_shown = 0;

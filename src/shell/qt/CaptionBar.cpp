@@ -64,10 +64,9 @@ void CaptionBar::captionTextChanged() {
         return;
     const ChangedColumns columns = changedColumns(m_lines[m_shown], m_lines[next]);
     m_shown = next;
-    // Left-aligned, the line keeps its start; the shadow lies one pixel to the right, and a
-    // glyph may reach a little past its advance.
+    // Left-aligned, the line keeps its start; the shadow lies one pixel to the right.
     const QRect area = textRect();
-    const int margin = QFontMetrics(m_style.captionFont).height() / 4 + 2;
+    const int margin = glyphSlack(m_style.captionFont) + 1;
     const int from = area.left() + static_cast<int>(std::floor(columns.left)) - margin;
     const int to = area.left() + static_cast<int>(std::ceil(columns.right)) + margin;
     update(QRect(QPoint(from, area.top()), QPoint(to, area.bottom())) & area.adjusted(0, 0, 1, 0));

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <gmock/gmock.h>
+#include <string>
 #include <thread>
 #include <vector>
 #include <windows.h>
@@ -30,6 +31,12 @@ bool pumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
     return true;
 }
 
+// How far a timer got: for a failure's message.
+std::string ticksSoFar(const std::vector<double>& ticks) {
+    return std::to_string(ticks.size()) + " ticks, the last at " +
+           std::to_string(ticks.empty() ? 0.0 : ticks.back()) + " ms";
+}
+
 void pumpFor(DWORD ms) {
     pumpUntil([] { return false; }, ms);
 }
@@ -42,8 +49,7 @@ TEST(Win32Timers, TickOnTheirScheduleNeverEarlyAndStopForGood) {
     timer->start(50, [&] { ticks.push_back(Win32TimerPort::nowMs() - start); });
     EXPECT_TRUE(timer->isActive());
     EXPECT_TRUE(ticks.empty()) << "never inside start()";
-    ASSERT_TRUE(pumpUntil([&] { return ticks.size() >= 20; }, 20000))
-        << ticks.size() << " ticks, the last at " << (ticks.empty() ? 0.0 : ticks.back()) << " ms";
+    ASSERT_TRUE(pumpUntil([&] { return ticks.size() >= 20; }, 20000)) << ticksSoFar(ticks);
     timer->stop();
     EXPECT_FALSE(timer->isActive());
 
@@ -68,8 +74,7 @@ TEST(Win32Timers, TicksMissedWhileTheThreadIsBlockedAreDropped) {
         if (ticks.size() == 1)
             Sleep(450); // a spoken sentence, a window animation
     });
-    ASSERT_TRUE(pumpUntil([&] { return ticks.size() >= 3; }, 20000))
-        << ticks.size() << " ticks, the last at " << (ticks.empty() ? 0.0 : ticks.back()) << " ms";
+    ASSERT_TRUE(pumpUntil([&] { return ticks.size() >= 3; }, 20000)) << ticksSoFar(ticks);
     timer->stop();
     // The four ticks due while it was blocked come as one, late; the next is on the grid
     // again, not made up.
