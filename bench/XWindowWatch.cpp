@@ -31,6 +31,10 @@ namespace {
 
 struct WindowInfo {
     bool mapped = false;
+    // As last read: a window destroyed right after its unmap has nothing left to read.
+    std::string name;
+    std::uint32_t pid = 0;
+    int override = 0;
 };
 
 std::int64_t nowNs() {
@@ -134,23 +138,28 @@ private:
         // structure notification of the same change count once.
         if (found == m_windows.end() || found->second.mapped == mapped)
             return;
-        found->second.mapped = mapped;
-        std::string name = property(window, m_netWmName, m_utf8);
-        if (name.empty())
-            name = property(window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING);
-        const std::string pidBytes = property(window, m_netWmPid, XCB_ATOM_CARDINAL);
-        std::uint32_t pid = 0;
-        if (pidBytes.size() == sizeof pid)
-            std::memcpy(&pid, pidBytes.data(), sizeof pid);
+        WindowInfo& info = found->second;
+        info.mapped = mapped;
         xcb_get_window_attributes_reply_t* attributes =
             xcb_get_window_attributes_reply(m_x, xcb_get_window_attributes(m_x, window), nullptr);
-        const int override = attributes && attributes->override_redirect ? 1 : 0;
+        if (attributes != nullptr) {
+            info.override = attributes->override_redirect ? 1 : 0;
+            std::string name = property(window, m_netWmName, m_utf8);
+            if (name.empty())
+                name = property(window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING);
+            for (char& c : name)
+                if (c == '\n' || c == '\r')
+                    c = ' ';
+            // Empty too when the window went between the two questions.
+            if (!name.empty())
+                info.name = std::move(name);
+            const std::string pidBytes = property(window, m_netWmPid, XCB_ATOM_CARDINAL);
+            if (pidBytes.size() == sizeof info.pid)
+                std::memcpy(&info.pid, pidBytes.data(), sizeof info.pid);
+        }
         free(attributes);
-        for (char& c : name)
-            if (c == '\n' || c == '\r')
-                c = ' ';
-        std::printf("%s %.2f %u %u %d %s\n", mapped ? "map" : "unmap", ms(atNs), window, pid,
-                    override, name.c_str());
+        std::printf("%s %.2f %u %u %d %s\n", mapped ? "map" : "unmap", ms(atNs), window, info.pid,
+                    info.override, info.name.c_str());
         std::fflush(stdout);
     }
 

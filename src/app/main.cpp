@@ -94,8 +94,11 @@ int main(int argc, char** argv) {
             kelvane::claimOrHandOver(*instance, command, desk, output))
         return *status;
 
-    kelvane::SplashWindow splash(QPixmap::fromImage(splashPicture.get()));
-    splash.showAndPaint();
+    // The splash goes once it has hidden: its picture and its window's pixels are a megabyte
+    // the rest of the run does not need.
+    std::optional<kelvane::SplashWindow> splash;
+    splash.emplace(QPixmap::fromImage(splashPicture.get()));
+    splash->showAndPaint();
     // What need not wait for the splash's end is done while it shows, once it is on the
     // screen: the icon, the backend, the program's objects and the widgets of its main window.
     // The window's creation steps wait for the end.
@@ -110,8 +113,9 @@ int main(int argc, char** argv) {
             std::make_unique<kelvane::Kelvane>(*backend, QCoreApplication::applicationFilePath());
         program->prepareWindows();
     };
-    splash.whenOnScreen(prepare);
-    splash.waitUntilHidden();
+    splash->whenOnScreen(prepare);
+    splash->waitUntilHidden();
+    splash.reset();
     prepare();
 
     program->setApplicationTitle(QString::fromLatin1(kelvane::kStoppedTitle));

@@ -81,14 +81,15 @@ void OnlineDetector::tick() {
     HostLookupPort& hosts = m_hosts;
     RemoteAccessPort* remote = m_remote;
     std::weak_ptr<OnlineDetector*> self = m_self;
+    const bool firstAnswerSeen = remote != nullptr || m_changedHandler != nullptr;
     m_runner.run(
-        [result, &hosts, remote] {
+        [result, &hosts, remote, firstAnswerSeen] {
             try {
                 result->firstTest = hostTest(hosts);
                 if (remote != nullptr)
                     result->remoteValue = remote->remoteConnection();
                 if (!result->remoteValue)
-                    result->secondTest = hostTest(hosts);
+                    result->secondTest = firstAnswerSeen ? hostTest(hosts) : result->firstTest;
             } catch (const std::exception& e) {
                 result->error = e.what();
             } catch (...) {

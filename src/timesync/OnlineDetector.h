@@ -28,6 +28,8 @@ class TimerPort;
 // blocking tick would apply them: host test, changedHandler, then the remote-access value (or,
 // without one, a second host test), changedHandler. A tick that arrives while the previous
 // tick's lookups still run is dropped, as a tick blocked in its lookups would drop it.
+// Without a changedHandler and without a remote-access flag nothing sees the first host test's
+// answer before the second replaces it, so one lookup answers for both.
 class OnlineDetector final : public OnlineState {
 public:
     using ChangedHandler = std::function<void(OnlineDetector& sender)>;

@@ -29,6 +29,9 @@ def main(exe):
         # Two seconds, seen by polling: a busy machine may find the window late or the hide
         # late by a few tenths.
         assert 1.5 <= shown_for <= 3.5, shown_for
+        # Hidden for good: its window is destroyed, not kept unmapped.
+        at.wait_until(lambda: not at.x_windows("Splash", pid=program.process.pid, visible=False),
+                      3, "the splash's window to be destroyed")
 
         window = program.window()
         # The "Main Timer" page is the one in front.

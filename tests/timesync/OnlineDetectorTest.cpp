@@ -101,6 +101,18 @@ TEST_F(OnlineDetectorTest, ATickLooksTheOwnNameUpTwiceWithoutRemoteAccess) {
     EXPECT_EQ(changes, (std::vector<bool>{true, true}));
 }
 
+TEST_F(OnlineDetectorTest, WithNobodyToSeeTheFirstAnswerOneLookupAnswersForBoth) {
+    auto detector = make();
+    detector->setChangedHandler(nullptr);
+    hosts.answers = {std::vector<std::string>{"192.0.2.7"}, std::vector<std::string>{"127.0.0.1"}};
+    timer().fire();
+    EXPECT_EQ(hosts.lookups, 1);
+    EXPECT_TRUE(detector->isOnline());
+    timer().fire();
+    EXPECT_EQ(hosts.lookups, 2);
+    EXPECT_FALSE(detector->isOnline());
+}
+
 struct AddressCase {
     const char* name;
     std::optional<std::vector<std::string>> addresses;

@@ -24,6 +24,8 @@ class SplashWindow final : public QWidget {
 
 public:
     static constexpr int kShowMs = 2000;
+    // What a screen reader says for the picture, from showAndPaint on.
+    static constexpr const char* kPictureName = "Kelvane PRO 0.8";
 
     // Shows `picture`, or picture() when it is null.
     explicit SplashWindow(QPixmap picture = {}, QWidget* parent = nullptr);

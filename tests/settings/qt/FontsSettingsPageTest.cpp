@@ -172,19 +172,30 @@ TEST_F(FontsPage, EachControlPreviewsOnTheExampleOnly) {
     }
 }
 
-TEST_F(FontsPage, SwatchesOfSystemColoursFollowAPaletteChange) {
+TEST_F(FontsPage, SwatchesAreTheirColourFramedInTheTextColourAndFollowAPaletteChange) {
     ColorListBox* list = rig.page.farColorList();
-    const auto middleOfSwatch = [list](int index) {
+    // Pixels of the swatch that are not `fill` framed by one pixel of `frame`.
+    const auto wrongPixels = [list](int index, const QColor& fill, const QColor& frame) {
         const QSize size = list->iconSize();
-        return list->itemIcon(index).pixmap(size).toImage().pixelColor(size.width() / 2,
-                                                                       size.height() / 2);
+        const QImage image = list->itemIcon(index).pixmap(size).toImage();
+        int wrong = 0;
+        for (int y = 0; y < size.height(); ++y) {
+            for (int x = 0; x < size.width(); ++x) {
+                const bool edge =
+                    x == 0 || y == 0 || x == size.width() - 1 || y == size.height() - 1;
+                wrong += image.pixelColor(x, y) != (edge ? frame : fill);
+            }
+        }
+        return wrong;
     };
-    EXPECT_EQ(middleOfSwatch(9), QColor(255, 0, 0)); // clRed
+    const QColor windowText = rig.page.palette().color(QPalette::WindowText);
+    EXPECT_EQ(wrongPixels(9, QColor(255, 0, 0), windowText), 0); // clRed
     const QColor text(10, 120, 30);
     QPalette palette = rig.page.palette();
     palette.setColor(QPalette::WindowText, text);
     rig.page.setPalette(palette);
-    EXPECT_EQ(middleOfSwatch(49), text); // clWindowText
+    EXPECT_EQ(wrongPixels(49, text, text), 0); // clWindowText
+    EXPECT_EQ(wrongPixels(9, QColor(255, 0, 0), text), 0);
 }
 
 TEST_F(FontsPage, FillingTheListsAfterTheLoadGivesTheExampleThePageColoursOnly) {

@@ -45,12 +45,13 @@ TEST(Splash, ThePictureTheBuildPacksUnpacksToTheDrawnOneAndShows) {
     EXPECT_TRUE(SplashWindow::packPicture(QImage(QSize(10, 10), QImage::Format_RGB32)).isEmpty());
 }
 
-TEST(Splash, ShowsCentredOnTheScreen) {
+TEST(Splash, ShowsCentredOnTheScreenWithItsPictureNamedForScreenReaders) {
     SplashWindow splash;
     splash.showAndPaint();
     EXPECT_TRUE(splash.isVisible());
     const QRect screen = splash.screen()->geometry();
     EXPECT_LE((splash.geometry().center() - screen.center()).manhattanLength(), 1);
+    EXPECT_EQ(splash.pictureLabel()->accessibleName(), "Kelvane PRO 0.8");
 }
 
 TEST(Splash, TheHideTimersTickHidesTheSplashAndStopsTheTimer) {
