@@ -39,6 +39,7 @@ SplashWindow::SplashWindow(QPixmap picture, QWidget* parent)
     m_picture->setObjectName(QStringLiteral("Image1"));
     m_picture->setGeometry(QRect(QPoint(0, 0), kPictureSize));
     m_picture->setPixmap(picture.isNull() ? SplashWindow::picture() : std::move(picture));
+    m_picture->setAccessibleName(QString::fromLatin1(kPictureName));
 
     m_hideTimer.setInterval(kShowMs);
     m_hideTimer.setTimerType(Qt::PreciseTimer);
@@ -99,9 +100,6 @@ void SplashWindow::showAndPaint() {
     // for platforms that map at once.
     QCoreApplication::processEvents();
     repaint();
-    // The first accessible name starts the toolkit's link to the screen readers (about 2 ms
-    // of bus traffic on this machine); the picture gets its name once it is on the screen.
-    m_picture->setAccessibleName(QString::fromLatin1(kPictureName));
 }
 
 void SplashWindow::waitUntilHidden() {

@@ -24,7 +24,7 @@ class SplashWindow final : public QWidget {
 
 public:
     static constexpr int kShowMs = 2000;
-    // What a screen reader says for the picture, from showAndPaint on.
+    // What a screen reader says for the picture.
     static constexpr const char* kPictureName = "Kelvane PRO 0.8";
 
     // Shows `picture`, or picture() when it is null.
