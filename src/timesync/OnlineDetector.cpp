@@ -81,6 +81,8 @@ void OnlineDetector::tick() {
     HostLookupPort& hosts = m_hosts;
     RemoteAccessPort* remote = m_remote;
     std::weak_ptr<OnlineDetector*> self = m_self;
+    // The first answer counts beside a remote-access flag and shows to a change handler; with
+    // neither, the second would replace it unseen.
     const bool firstAnswerSeen = remote != nullptr || m_changedHandler != nullptr;
     m_runner.run(
         [result, &hosts, remote, firstAnswerSeen] {
