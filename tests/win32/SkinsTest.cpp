@@ -125,6 +125,9 @@ TEST(Skins, AFileThatDoesNotLoadLeavesTheLookAndSaysWhy) {
 }
 
 TEST_F(MainWindowTest, TheFrameIsDrawnInTheSkinAndFollowsIt) {
+    // Whether the window manager hands a new window the focus is its own choice; an inactive
+    // frame has its own colours. This is the active frame, told as the system tells it.
+    SendMessageW(window.hwnd(), WM_NCACTIVATE, TRUE, 0);
     pumpFor(100);
     // Derode: the caption a gradient from (58, 110, 165) to (30, 66, 120) over 22 rows from row
     // 3, its buttons white at 36 of 255 over it. A point in the minimise button off its glyph:
