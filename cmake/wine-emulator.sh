@@ -24,8 +24,7 @@ out=$(mktemp "${TMPDIR:-/tmp}/kelvane-wine-out.XXXXXX")
 err=$(mktemp "${TMPDIR:-/tmp}/kelvane-wine-err.XXXXXX")
 trap 'rm -f "$out" "$err"' EXIT
 for attempt in 1 2 3; do
-    : >"$out"
-    : >"$err"
+    # Both ways of running start the two files afresh.
     if [ "$listing" -eq 1 ]; then
         "$wine" "$@" >"$out" 2>"$err"
         status=$?
