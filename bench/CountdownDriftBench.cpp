@@ -34,14 +34,10 @@ class RecordingPower final : public PowerPort {
 public:
     explicit RecordingPower(QElapsedTimer& clock)
         : m_clock(clock) {}
-    std::uint32_t platformId() override { return 2; }
-    bool enableShutdownPrivilege(std::uint32_t) override { return true; }
-    void exitWindows(std::uint32_t, std::uint32_t) override {
+    std::optional<Refusal> request(const PowerRequest&) override {
         actionAtNs = m_clock.nsecsElapsed();
         QCoreApplication::quit();
-    }
-    SuspendEntry* lookupSuspendEntry(const std::string&, const std::string&) override {
-        return nullptr;
+        return std::nullopt;
     }
     void setFailureHandler(FailureHandler) override {}
     void afterPendingRequests(std::uint32_t, std::function<void()> then) override { then(); }

@@ -29,11 +29,9 @@ using namespace kelvane;
 
 class SilentPower final : public PowerPort {
 public:
-    std::uint32_t platformId() override { return 2; }
-    bool enableShutdownPrivilege(std::uint32_t) override { return true; }
-    void exitWindows(std::uint32_t, std::uint32_t) override { ++exits; }
-    SuspendEntry* lookupSuspendEntry(const std::string&, const std::string&) override {
-        return nullptr;
+    std::optional<Refusal> request(const PowerRequest&) override {
+        ++exits;
+        return std::nullopt;
     }
     void setFailureHandler(FailureHandler) override {}
     void afterPendingRequests(std::uint32_t, std::function<void()> then) override { then(); }

@@ -1,36 +1,43 @@
 #pragma once
 
+#include "MessageBoxPort.h"
+
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace kelvane {
 
-// Flags of ExitWindowsEx, the exit requests of PowerPort::exitWindows.
-namespace ewx {
-constexpr std::uint32_t LOGOFF = 0;
-constexpr std::uint32_t SHUTDOWN = 1;
-constexpr std::uint32_t REBOOT = 2;
-constexpr std::uint32_t POWEROFF = 8;
-} // namespace ewx
+// The four power actions of "Choose Action", in the order the program tests them.
+enum class PowerAction { ShutDown, Reboot, LogOff, StandBy };
 
-// The reason the program gives with every exit request (a planned reconfiguration).
-constexpr std::uint32_t kShutdownReasonMinorReconfig = 4;
+// One power action the program asks the host for.
+struct PowerRequest {
+    PowerAction action = PowerAction::ShutDown;
+    // A shut down switches the machine off (the countdown's); false only brings it to where it
+    // may be switched off (the Quick Action's), on hosts that tell the two apart.
+    bool powerOff = true;
 
-// The system's stand-by entry (SetSuspendState). Arguments are 32-bit booleans: true is
-// all bits set, false is 0. Returns non-zero when the call was made and succeeded; on
-// hosts where the call completes later, non-zero means it was handed to the system.
-class SuspendEntry {
-public:
-    virtual ~SuspendEntry() = default;
-    virtual std::int32_t call(std::int32_t hibernate, std::int32_t forceCritical,
-                              std::int32_t disableWakeEvent) = 0;
+    friend bool operator==(const PowerRequest& a, const PowerRequest& b) {
+        return a.action == b.action && a.powerOff == b.powerOff;
+    }
 };
 
-// Power and security services of the host: the platform family, the shutdown
-// privilege, the exit call and the stand-by entry.
+// What the user is told when the privilege a shut down, reboot or log off needs cannot be had.
+inline constexpr const char* kPrivilegeRefusedMessage =
+    "Unable to modify security rights for shutdown privileges.";
+
+// The host's power services, in the program's own terms: each adapter maps a request to its
+// system's calls (the session manager or logind on Linux; the privilege step, ExitWindowsEx and
+// SetSuspendState on Windows).
 class PowerPort {
 public:
+    // Why a request was not handed to the system at all, for the plain message box.
+    struct Refusal {
+        std::string message;
+        MessageType type = MessageType::Error;
+    };
     // Reason given when a power request that was accepted for delivery fails later
     // (refused by the system, denied authorisation, blocked by an inhibitor...).
     // `request` names what was asked ("PowerOff", "Reboot", "Logout", "Suspend"...).
@@ -39,21 +46,12 @@ public:
 
     virtual ~PowerPort() = default;
 
-    // dwPlatformId of the system's version record: 1 for the 9x family, 2 for NT.
-    virtual std::uint32_t platformId() = 0;
-
-    // Enables the shutdown privilege of the process for the exit `flags` about to be
-    // asked for; true when enabled (the exit may then be asked for).
-    virtual bool enableShutdownPrivilege(std::uint32_t flags) = 0;
-
-    // ExitWindowsEx(flags, reason). Returns at once; a refusal that the system reports
-    // later reaches the failure handler.
-    virtual void exitWindows(std::uint32_t flags, std::uint32_t reason) = 0;
-
-    // Looks `entryName` up in `library` (loading the library when it is not loaded yet).
-    // nullptr when either is missing. The entry lives as long as the process.
-    virtual SuspendEntry* lookupSuspendEntry(const std::string& library,
-                                             const std::string& entryName) = 0;
+    // Asks for `request` and returns at once: nullopt when it was handed to the system (or, for
+    // a stand by, when the host has no way to it: nothing happens and nothing is said), else
+    // what the user must be told now. A refusal the system reports later reaches the failure
+    // handler. A stand by returns once the request is made; on some hosts only after the
+    // machine has woken.
+    virtual std::optional<Refusal> request(const PowerRequest& request) = 0;
 
     // Where late failures go; set once by the power actions.
     virtual void setFailureHandler(FailureHandler handler) = 0;

@@ -1,16 +1,14 @@
 #pragma once
 
+#include "PowerPort.h"
+
 #include <array>
-#include <cstdint>
 
 namespace kelvane {
 
-// The four power actions of "Choose Action", in the order the program tests them.
-enum class PowerAction { ShutDown, Reboot, LogOff, StandBy };
-
-// Everything the program knows of one power action: how it is shown, stored and spoken, and
-// what performs it. The rest of the program reaches these through the action, never by
-// comparing its texts.
+// Everything the program knows of one power action: how it is shown, stored and spoken. The
+// rest of the program reaches these through the action, never by comparing its texts; the
+// power port performs it.
 struct ActionRow {
     PowerAction action;
     const char* radioName;        // object name of its radio button
@@ -20,8 +18,7 @@ struct ActionRow {
     const char* startupCaption;   // the action label as set at start-up
     const char* timeGroupCaption; // the time group's caption after a click on the radio
     int storedAs;                 // CheckBoxes/Action in the settings file
-    bool suspends;                // performed by the stand-by entry rather than an exit request
-    std::uint32_t exitFlags;      // the exit request at the end of a countdown (ewx flags)
+    bool suspends;                // suspends the machine rather than ending the session
     const char* warningSentence;  // the spoken warning, followed by the lead time and "seconds"
 };
 

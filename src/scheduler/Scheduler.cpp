@@ -189,11 +189,11 @@ void Scheduler::fireAction() {
     m_chosen = &actionRow(m_checked);
     if (m_chosen->suspends) {
         // Our own lock must not hold back our own stand-by: it goes first.
-        m_keepAwake.allowSleep([this] { m_power.setSuspendState(false, false, false); });
+        m_keepAwake.allowSleep([this] { m_power.perform({PowerAction::StandBy}); });
         return;
     }
     m_keepAwake.allowSleep();
-    m_power.exitWindows(m_chosen->exitFlags);
+    m_power.perform({m_chosen->action});
     if (m_chosen->action == PowerAction::LogOff) {
         if (m_view)
             m_view->closeMainWindow();
@@ -274,13 +274,13 @@ void Scheduler::shutDownSettingsShown() {
 }
 
 void Scheduler::quickShutDown() {
-    m_power.exitWindows(ewx::SHUTDOWN);
+    m_power.perform({PowerAction::ShutDown, false});
 }
 void Scheduler::quickReboot() {
-    m_power.exitWindows(ewx::REBOOT);
+    m_power.perform({PowerAction::Reboot});
 }
 void Scheduler::quickLogOff() {
-    m_power.exitWindows(ewx::LOGOFF);
+    m_power.perform({PowerAction::LogOff});
 }
 
 void Scheduler::resetFromMinuteAtCreation() {

@@ -126,7 +126,8 @@ public:
     void minutesEditLeft();
     // "ShutDown Settings" came to the front.
     void shutDownSettingsShown();
-    // The Quick Action menu: at once, without the countdown.
+    // The Quick Action menu: at once, without the countdown; its shut down does not ask to
+    // power the machine off.
     void quickShutDown();
     void quickReboot();
     void quickLogOff();

@@ -39,7 +39,7 @@ TEST_F(CountdownEndurance, NineHundredHoursEndOnTheirLastTick) {
 
     ticks(1);
     ASSERT_EQ(power.exits.size(), 1u);
-    EXPECT_EQ(power.exits[0].flags, 9u);
+    EXPECT_EQ(power.exits[0], (PowerRequest{PowerAction::ShutDown, true}));
     EXPECT_FALSE(scheduler.isTicking());
     EXPECT_EQ(remaining(), "900 : 00 : 00") << "the set time, for the next start";
     ticks(5);

@@ -40,7 +40,6 @@ protected:
         ASSERT_TRUE(m_system.isRunning()) << m_system.error().toStdString();
         ASSERT_TRUE(m_session.isRunning()) << m_session.error().toStdString();
         ASSERT_TRUE(m_dir.isValid());
-        cachedSuspendEntry = nullptr;
         QApplication::setQuitOnLastWindowClosed(false); // as the program has it
     }
 

@@ -103,10 +103,9 @@ TEST_F(MainWindowTest, TheButtonsAndTheQuickActionMenuReachTheScheduler) {
         action->trigger();
     }
     EXPECT_EQ(items.join(QLatin1Char(',')), "ShutDown,Reboot,Log Off");
-    std::vector<std::uint32_t> flags;
-    for (const auto& exit : power.exits)
-        flags.push_back(exit.flags);
-    EXPECT_THAT(flags, ElementsAre(1u, 2u, 0u));
+    EXPECT_THAT(power.exits,
+                ElementsAre(PowerRequest{PowerAction::ShutDown, false},
+                            PowerRequest{PowerAction::Reboot}, PowerRequest{PowerAction::LogOff}));
 }
 
 TEST_F(MainWindowTest, RadiosAndSpinEditsShowTheSchedulerBothWays) {

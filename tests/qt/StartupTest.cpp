@@ -41,10 +41,7 @@ namespace {
 
 class Startup : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        cachedSuspendEntry = nullptr;
-    }
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
 
     void writeSettings(const char* text) {
         QFile file(dir.filePath(QStringLiteral("settings.ini")));

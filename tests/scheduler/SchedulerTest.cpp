@@ -22,8 +22,7 @@ TEST_F(Countdown, FiveMinutesShowEveryOutputAndFireOnTick301) {
     EXPECT_THAT(power.exits, IsEmpty());
     ticks(1);
     ASSERT_EQ(power.exits.size(), 1u);
-    EXPECT_EQ(power.exits[0].flags, 9u);
-    EXPECT_EQ(power.exits[0].reason, 4u);
+    EXPECT_EQ(power.exits[0], (PowerRequest{PowerAction::ShutDown, true}));
     // Fired: stopped, timer off, the set time reloaded; the texts of the last tick stay.
     EXPECT_EQ(scheduler.state().running, 0);
     EXPECT_FALSE(scheduler.isTicking());

@@ -4,51 +4,31 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
+namespace kelvane {
+
+// How a failed expectation names a request: "ShutDown", "ShutDown (no power off)".
+inline void PrintTo(const PowerRequest& request, std::ostream* out) {
+    static const char* const names[] = {"ShutDown", "Reboot", "LogOff", "StandBy"};
+    *out << names[static_cast<int>(request.action)];
+    if (!request.powerOff)
+        *out << " (no power off)";
+}
+
+} // namespace kelvane
+
 namespace kelvane::testing {
 
-// Records the power calls; nothing leaves the test.
+// Records the power requests; nothing leaves the test.
 class FakePowerPort final : public PowerPort {
 public:
-    struct Exit {
-        std::uint32_t flags;
-        std::uint32_t reason;
-    };
-    struct Suspend {
-        std::int32_t hibernate, forceCritical, disableWakeEvent;
-    };
-
-    class Entry final : public SuspendEntry {
-    public:
-        explicit Entry(FakePowerPort& port)
-            : m_port(port) {}
-        std::int32_t call(std::int32_t hibernate, std::int32_t forceCritical,
-                          std::int32_t disableWakeEvent) override {
-            m_port.suspends.push_back({hibernate, forceCritical, disableWakeEvent});
-            return m_port.suspendResult;
-        }
-
-    private:
-        FakePowerPort& m_port;
-    };
-
-    std::uint32_t platformId() override {
-        ++platformQueries;
-        return platform;
-    }
-    bool enableShutdownPrivilege(std::uint32_t flags) override {
-        privilegeRequests.push_back(flags);
-        return privilegeGranted;
-    }
-    void exitWindows(std::uint32_t flags, std::uint32_t reason) override {
-        exits.push_back({flags, reason});
-    }
-    SuspendEntry* lookupSuspendEntry(const std::string& library,
-                                     const std::string& entryName) override {
-        lookups.push_back(library + "!" + entryName);
-        return suspendAvailable ? &entry : nullptr;
+    std::optional<Refusal> request(const PowerRequest& request) override {
+        (request.action == PowerAction::StandBy ? suspends : exits).push_back(request);
+        return refusal;
     }
     void setFailureHandler(FailureHandler handler) override { failureHandler = std::move(handler); }
     // Nothing of the fake's is ever pending.
@@ -58,23 +38,14 @@ public:
             then();
     }
 
-    // Settings of the fake.
-    std::uint32_t platform = 2;
-    bool privilegeGranted = true;
-    bool suspendAvailable = true;
-    std::int32_t suspendResult = 1;
+    // What every request is answered with: nothing (handed on), or a refusal.
+    std::optional<Refusal> refusal;
 
-    // What was asked for.
-    int platformQueries = 0;
-    std::vector<std::uint32_t> privilegeRequests;
-    std::vector<Exit> exits;
-    std::vector<std::string> lookups;
-    std::vector<Suspend> suspends;
+    // What was asked for: shut down, reboot and log off; stand by.
+    std::vector<PowerRequest> exits;
+    std::vector<PowerRequest> suspends;
     std::vector<std::uint32_t> waitLimits;
     FailureHandler failureHandler;
-
-private:
-    Entry entry{*this};
 };
 
 } // namespace kelvane::testing

@@ -14,8 +14,7 @@ namespace kelvane::testing {
 // The countdown as the program wires it, over recording fakes of the power port, the message
 // boxes and (unless told otherwise) the sound port, with a tick timer that ticks on demand.
 template <typename Sound = FakeSoundPort> struct BasicSchedulerRig {
-    BasicSchedulerRig() { cachedSuspendEntry = nullptr; }
-    ~BasicSchedulerRig() { cachedSuspendEntry = nullptr; }
+    BasicSchedulerRig() = default;
     BasicSchedulerRig(const BasicSchedulerRig&) = delete;
     BasicSchedulerRig& operator=(const BasicSchedulerRig&) = delete;
 

@@ -182,22 +182,6 @@ private:
     std::function<void()> m_changed;
 };
 
-class LogindPower::Entry final : public SuspendEntry {
-public:
-    explicit Entry(LogindPower& power)
-        : m_power(power) {}
-
-    std::int32_t call(std::int32_t hibernate, std::int32_t /*forceCritical*/,
-                      std::int32_t /*disableWakeEvent*/) override {
-        const QString method =
-            hibernate != 0 ? QStringLiteral("Hibernate") : QStringLiteral("Suspend");
-        return m_power.requestFromLogind(method, {true}) ? 1 : 0;
-    }
-
-private:
-    LogindPower& m_power;
-};
-
 LogindPower::LogindPower(QDBusConnection systemBus, QDBusConnection sessionBus)
     : m_system(std::move(systemBus))
     , m_session(std::move(sessionBus)) {
@@ -225,12 +209,17 @@ LogindPower::LogindPower(QDBusConnection systemBus, QDBusConnection sessionBus)
 
 LogindPower::~LogindPower() = default;
 
-LogindPower::Exit LogindPower::exitOf(std::uint32_t flags) {
-    if ((flags & ewx::REBOOT) != 0)
+LogindPower::Exit LogindPower::exitOf(PowerAction action) {
+    switch (action) {
+    case PowerAction::Reboot:
         return Exit::Reboot;
-    if ((flags & (ewx::SHUTDOWN | ewx::POWEROFF)) != 0)
-        return Exit::PowerOff;
-    return Exit::LogOff;
+    case PowerAction::LogOff:
+        return Exit::LogOff;
+    case PowerAction::ShutDown:
+    case PowerAction::StandBy:
+        break;
+    }
+    return Exit::PowerOff;
 }
 
 QString LogindPower::requestName(Exit exit) {
@@ -243,10 +232,6 @@ QString LogindPower::requestName(Exit exit) {
         break;
     }
     return QStringLiteral("Logout");
-}
-
-std::uint32_t LogindPower::platformId() {
-    return 2;
 }
 
 bool LogindPower::isSettling() const {
@@ -269,8 +254,8 @@ bool LogindPower::logindAllows(const QString& method) const {
     return *answer == QLatin1String("yes") || *answer == QLatin1String("challenge");
 }
 
-bool LogindPower::enableShutdownPrivilege(std::uint32_t flags) {
-    switch (exitOf(flags)) {
+bool LogindPower::allows(PowerAction action) {
+    switch (exitOf(action)) {
     case Exit::Reboot: {
         const bool allowed = logindAllows(kCanReboot);
         askCanAnswers(); // for the next time, should it have changed meanwhile
@@ -289,20 +274,29 @@ bool LogindPower::enableShutdownPrivilege(std::uint32_t flags) {
     return false;
 }
 
-void LogindPower::exitWindows(std::uint32_t flags, std::uint32_t /*reason*/) {
-    exitThroughSessionManager(exitOf(flags), 0);
+bool LogindPower::canSuspend() const {
+    return m_suspendFound || !m_systemNames->isAbsent(kLogind);
 }
 
-SuspendEntry* LogindPower::lookupSuspendEntry(const std::string& library,
-                                              const std::string& entryName) {
-    if (library != "POWRPROF.dll" || entryName != "SetSuspendState")
-        return nullptr;
-    if (!m_entry) {
-        if (m_systemNames->isAbsent(kLogind))
-            return nullptr;
-        m_entry = std::make_unique<Entry>(*this);
+std::optional<PowerPort::Refusal> LogindPower::request(const PowerRequest& request) {
+    if (request.action == PowerAction::StandBy) {
+        if (canSuspend())
+            sendRequest(request);
+        return std::nullopt;
     }
-    return m_entry.get();
+    if (!allows(request.action))
+        return Refusal{kPrivilegeRefusedMessage, MessageType::Error};
+    sendRequest(request);
+    return std::nullopt;
+}
+
+void LogindPower::sendRequest(const PowerRequest& request) {
+    if (request.action == PowerAction::StandBy) {
+        m_suspendFound = true;
+        requestFromLogind(QStringLiteral("Suspend"), {true});
+        return;
+    }
+    exitThroughSessionManager(exitOf(request.action), 0);
 }
 
 void LogindPower::setFailureHandler(FailureHandler handler) {

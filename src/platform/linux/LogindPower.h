@@ -23,8 +23,8 @@ class BusNameWatch;
 // its confirmation dialog: the programs of the session get their chance to save their work or
 // to object, as they do when the user ends the session from the desktop's own menu. Where none
 // runs, systemd-logind (org.freedesktop.login1, system bus) powers off, reboots, and ends our
-// own session; suspend and hibernate always go to logind. Reports the NT family, so the
-// privilege step asks logind's Can... first.
+// own session; a stand by always goes to logind. Before each request logind's Can... answers
+// say whether it may be asked for.
 //
 // Nothing here waits for D-Bus. Every request is sent asynchronously and returns at once:
 // polkit may be asking the user for a password meanwhile, and the event loop keeps running; a
@@ -43,17 +43,26 @@ public:
     LogindPower(const LogindPower&) = delete;
     LogindPower& operator=(const LogindPower&) = delete;
 
-    // 2, the NT family.
-    std::uint32_t platformId() override;
+    // Whether shut down, reboot or log off may be asked for now, the step before each of them.
+    // Reboot: logind's CanReboot; shut down: CanPowerOff; true when it answered "yes" or
+    // "challenge", false for "no", "na" or a failed answer. Where logind is not running, true
+    // when a session manager runs. Log off needs no privilege: true when a session manager or
+    // logind is there to do it. Before the first answers have arrived (the first moments of the
+    // program) true, and the request finds out.
+    bool allows(PowerAction action);
 
-    // Reboot flag: logind's CanReboot; shut down or power off flag: CanPowerOff; true when it
-    // answered "yes" or "challenge", false for "no", "na" or a failed answer. Where logind is
-    // not running, true when a session manager runs. Log off (no flag) needs no privilege:
-    // true when a session manager or logind is there to do it. Before the first answers have
-    // arrived (the first moments of the program) true, and the request finds out.
-    bool enableShutdownPrivilege(std::uint32_t flags) override;
+    // allows() (shut down, reboot, log off) or canSuspend() (stand by), then sendRequest();
+    // refused with kPrivilegeRefusedMessage where allows() says no, nothing where canSuspend()
+    // does.
+    std::optional<Refusal> request(const PowerRequest& request) override;
 
-    // The desktop's session manager, the first of GNOME, KDE and Xfce that runs:
+    // Whether a stand by goes to logind: once it has been there for one, it is asked from then
+    // on (should it have gone meanwhile, the failed request says so); until then, while it is
+    // not known to be absent.
+    bool canSuspend() const;
+
+    // Sends `request` without the step before it. Shut down, reboot and log off go through the
+    // desktop's session manager, the first of GNOME, KDE and Xfce that runs:
     //   log off:   GNOME Logout(1)    KDE logout()             Xfce Logout(false, true)
     //   shut down: GNOME Shutdown()   KDE logoutAndShutdown()  Xfce Shutdown(true)
     //   reboot:    GNOME Reboot()     KDE logoutAndReboot()    Xfce Restart(true)
@@ -61,15 +70,8 @@ public:
     // logind: PowerOff(true), Reboot(true), or TerminateSession("self") (else Terminate() of
     // the session that GetSessionByPID names, for logind versions without "self"). A session
     // manager that refuses, or whose programs object, is reported, never overruled through
-    // logind. `reason` has no counterpart here.
-    void exitWindows(std::uint32_t flags, std::uint32_t reason) override;
-
-    // For "POWRPROF.dll" "SetSuspendState": nullptr while org.freedesktop.login1 is known to
-    // have no owner on the system bus, else the adapter's entry: Hibernate(true) when
-    // `hibernate` is non-zero, else Suspend(true); the force and wake arguments have no
-    // counterpart.
-    SuspendEntry* lookupSuspendEntry(const std::string& library,
-                                     const std::string& entryName) override;
+    // logind. A shut down always powers off. Stand by: logind's Suspend(true).
+    void sendRequest(const PowerRequest& request);
 
     void setFailureHandler(FailureHandler handler) override;
 
@@ -84,10 +86,9 @@ public:
     bool isSettling() const;
 
 private:
-    class Entry;
     enum class Exit { LogOff, PowerOff, Reboot };
     using Reply = std::function<void(const QDBusMessage& reply)>;
-    static Exit exitOf(std::uint32_t flags);
+    static Exit exitOf(PowerAction action);
     // What the failure handler is told was asked for.
     static QString requestName(Exit exit);
 
@@ -112,7 +113,7 @@ private:
     QDBusConnection m_system;
     QDBusConnection m_session;
     FailureHandler m_failed;
-    std::unique_ptr<Entry> m_entry;
+    bool m_suspendFound = false;
     int m_pending = 0;
     int m_handling = 0; // answers whose handler runs (and may show a box) at this moment
     int m_queries = 0;

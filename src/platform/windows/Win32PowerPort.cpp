@@ -6,6 +6,8 @@
 
 namespace kelvane {
 
+Win32SuspendEntry* cachedSuspendEntry = nullptr;
+
 namespace {
 
 static_assert(ewx::LOGOFF == EWX_LOGOFF && ewx::SHUTDOWN == EWX_SHUTDOWN &&
@@ -13,6 +15,10 @@ static_assert(ewx::LOGOFF == EWX_LOGOFF && ewx::SHUTDOWN == EWX_SHUTDOWN &&
 static_assert(kShutdownReasonMinorReconfig == SHTDN_REASON_MINOR_RECONFIG);
 static_assert(sizeof(OSVERSIONINFOA) == 148);
 static_assert(sizeof(TOKEN_PRIVILEGES) == 16);
+
+constexpr std::int32_t win32Bool(bool value) {
+    return value ? -1 : 0;
+}
 
 std::string exitRequestName(std::uint32_t flags) {
     if (flags & EWX_REBOOT)
@@ -26,8 +32,49 @@ std::string exitRequestName(std::uint32_t flags) {
 
 } // namespace
 
+std::uint32_t exitFlagsOf(const PowerRequest& request) {
+    switch (request.action) {
+    case PowerAction::ShutDown:
+        return request.powerOff ? ewx::SHUTDOWN + ewx::POWEROFF : ewx::SHUTDOWN;
+    case PowerAction::Reboot:
+        return ewx::REBOOT;
+    case PowerAction::LogOff:
+    case PowerAction::StandBy:
+        break;
+    }
+    return ewx::LOGOFF;
+}
+
 Win32PowerPort::Win32PowerPort(const Win32PowerApi& api)
     : m_api(api) {}
+
+std::optional<PowerPort::Refusal> Win32PowerPort::request(const PowerRequest& request) {
+    if (request.action == PowerAction::StandBy) {
+        // Returns when the machine wakes or the suspend was refused; the result is not used.
+        setSuspendState(false, false, false);
+        return std::nullopt;
+    }
+    return exitWindows(exitFlagsOf(request));
+}
+
+std::optional<PowerPort::Refusal> Win32PowerPort::exitWindows(std::uint32_t flags) {
+    if (osPlatform() == 2) {
+        if (!enableShutdownPrivilege())
+            return Refusal{kPrivilegeRefusedMessage, MessageType::Error};
+    } else if (osPlatform() != 1) {
+        return Refusal{kUnsupportedPlatformMessage, MessageType::Warning};
+    }
+    if (!m_api.exitWindowsEx(flags, kShutdownReasonMinorReconfig)) {
+        const DWORD error = GetLastError();
+        if (m_failureHandler)
+            m_failureHandler(exitRequestName(flags), win32ErrorText(error));
+    }
+    return std::nullopt;
+}
+
+std::uint16_t Win32PowerPort::osPlatform() {
+    return static_cast<std::uint16_t>(platformId() & 0xFFFFu);
+}
 
 std::uint32_t Win32PowerPort::platformId() {
     OSVERSIONINFOA info{};
@@ -36,7 +83,7 @@ std::uint32_t Win32PowerPort::platformId() {
     return info.dwPlatformId;
 }
 
-bool Win32PowerPort::enableShutdownPrivilege(std::uint32_t /*flags*/) {
+bool Win32PowerPort::enableShutdownPrivilege() {
     HANDLE token = nullptr;
     if (!m_api.openProcessToken(m_api.getCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY,
                                 &token))
@@ -60,16 +107,17 @@ bool Win32PowerPort::enableShutdownPrivilege(std::uint32_t /*flags*/) {
     return enabled;
 }
 
-void Win32PowerPort::exitWindows(std::uint32_t flags, std::uint32_t reason) {
-    if (m_api.exitWindowsEx(flags, reason))
-        return;
-    const DWORD error = GetLastError();
-    if (m_failureHandler)
-        m_failureHandler(exitRequestName(flags), win32ErrorText(error));
+bool Win32PowerPort::setSuspendState(bool hibernate, bool forceCritical, bool disableWakeEvent) {
+    if (cachedSuspendEntry == nullptr)
+        cachedSuspendEntry = lookupSuspendEntry("POWRPROF.dll", "SetSuspendState");
+    if (cachedSuspendEntry == nullptr)
+        return false;
+    return cachedSuspendEntry->call(win32Bool(hibernate), win32Bool(forceCritical),
+                                    win32Bool(disableWakeEvent)) != 0;
 }
 
-SuspendEntry* Win32PowerPort::lookupSuspendEntry(const std::string& library,
-                                                 const std::string& entryName) {
+Win32SuspendEntry* Win32PowerPort::lookupSuspendEntry(const std::string& library,
+                                                      const std::string& entryName) {
     HMODULE module = m_api.getModuleHandleA(library.c_str());
     if (module == nullptr)
         module = m_api.loadLibraryA(library.c_str());

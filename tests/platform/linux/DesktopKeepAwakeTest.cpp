@@ -222,7 +222,6 @@ TEST_F(KeepAwake, TheCountdownsStandByComesAfterTheLockIsGone) {
     FakeSoundPort sound;
     AlertSettings alerts;
     FakeTimerPort timers;
-    cachedSuspendEntry = nullptr;
     PowerActions actions(*m_power, messages);
     Scheduler scheduler(actions, sound, lock(), alerts, timers);
     ASSERT_TRUE(QTest::qWaitFor([this] { return !m_power->isSettling(); }, kWaitMs));
@@ -234,7 +233,6 @@ TEST_F(KeepAwake, TheCountdownsStandByComesAfterTheLockIsGone) {
     timers.timer().fire(); // the tick after 00 : 00 : 00
     ASSERT_TRUE(QTest::qWaitFor([this] { return recorded("Suspend"); }, kWaitMs));
     EXPECT_THAT(methods(), ElementsAre("Inhibit", "Close", "Released", "Suspend"));
-    cachedSuspendEntry = nullptr;
 }
 
 } // namespace

@@ -170,15 +170,11 @@ private:
     std::unique_ptr<LogindPower> m_power;
 };
 
-TEST_F(LogindPowerTest, ReportsTheNtFamilySoThePrivilegeStepRuns) {
-    EXPECT_EQ(power().platformId(), 2u);
-}
-
-// --- exit flags ------------------------------------------------------------------------
+// --- the requests ------------------------------------------------------------------------
 
 struct ExitCase {
     const char* name;
-    std::uint32_t flags;
+    PowerRequest request;
     const char* method;
 };
 
@@ -186,12 +182,12 @@ void PrintTo(const ExitCase& testCase, std::ostream* out) {
     *out << testCase.name;
 }
 
-class ExitFlags : public LogindPowerTest, public ::testing::WithParamInterface<ExitCase> {};
+class ExitRequests : public LogindPowerTest, public ::testing::WithParamInterface<ExitCase> {};
 
 // Without a session manager.
-TEST_P(ExitFlags, AskLogindForTheirActionLettingPolkitAsk) {
+TEST_P(ExitRequests, AskLogindForTheirActionLettingPolkitAsk) {
     ASSERT_TRUE(startLogind());
-    power().exitWindows(GetParam().flags, 4);
+    power().sendRequest(GetParam().request);
     settle();
     const auto recordedCalls = requests();
     ASSERT_EQ(recordedCalls.size(), 1u);
@@ -201,17 +197,18 @@ TEST_P(ExitFlags, AskLogindForTheirActionLettingPolkitAsk) {
     EXPECT_THAT(failures, IsEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Flags, ExitFlags,
-                         ::testing::Values(ExitCase{"ShutDownAndPowerOff", 9, "PowerOff"},
-                                           ExitCase{"ShutDownOnly", 1, "PowerOff"},
-                                           ExitCase{"Reboot", 2, "Reboot"}),
-                         [](const auto& testCase) { return std::string(testCase.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Requests, ExitRequests,
+    ::testing::Values(ExitCase{"ShutDownAndPowerOff", {PowerAction::ShutDown}, "PowerOff"},
+                      ExitCase{"ShutDownOnly", {PowerAction::ShutDown, false}, "PowerOff"},
+                      ExitCase{"Reboot", {PowerAction::Reboot}, "Reboot"}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // --- the privilege step ----------------------------------------------------------------
 
 struct PrivilegeCase {
     const char* name;
-    std::uint32_t flags;
+    PowerAction action;
     QStringList options;
     bool granted;
 };
@@ -224,7 +221,7 @@ class Privilege : public LogindPowerTest, public ::testing::WithParamInterface<P
 
 TEST_P(Privilege, FollowsTheMatchingCanAnswer) {
     ASSERT_TRUE(startLogind(GetParam().options));
-    EXPECT_EQ(power().enableShutdownPrivilege(GetParam().flags), GetParam().granted);
+    EXPECT_EQ(power().allows(GetParam().action), GetParam().granted);
 }
 
 const QString kCanPowerOff = QStringLiteral("--can-power-off");
@@ -233,29 +230,32 @@ const QString kCanReboot = QStringLiteral("--can-reboot");
 INSTANTIATE_TEST_SUITE_P(
     Answers, Privilege,
     ::testing::Values(
-        PrivilegeCase{"PowerOffYes", 9, {kCanPowerOff, "yes", kCanReboot, "no"}, true},
-        PrivilegeCase{"PowerOffChallenge", 9, {kCanPowerOff, "challenge"}, true},
-        PrivilegeCase{"PowerOffNo", 9, {kCanPowerOff, "no", kCanReboot, "yes"}, false},
-        PrivilegeCase{"PowerOffNa", 9, {kCanPowerOff, "na"}, false},
         PrivilegeCase{
-            "ShutDownOnlyAsksCanPowerOff", 1, {kCanPowerOff, "yes", kCanReboot, "no"}, true},
-        PrivilegeCase{"RebootYes", 2, {kCanReboot, "yes", kCanPowerOff, "no"}, true},
-        PrivilegeCase{"RebootChallenge", 2, {kCanReboot, "challenge"}, true},
-        PrivilegeCase{"RebootNo", 2, {kCanReboot, "no", kCanPowerOff, "yes"}, false},
+            "PowerOffYes", PowerAction::ShutDown, {kCanPowerOff, "yes", kCanReboot, "no"}, true},
+        PrivilegeCase{
+            "PowerOffChallenge", PowerAction::ShutDown, {kCanPowerOff, "challenge"}, true},
+        PrivilegeCase{
+            "PowerOffNo", PowerAction::ShutDown, {kCanPowerOff, "no", kCanReboot, "yes"}, false},
+        PrivilegeCase{"PowerOffNa", PowerAction::ShutDown, {kCanPowerOff, "na"}, false},
+        PrivilegeCase{
+            "RebootYes", PowerAction::Reboot, {kCanReboot, "yes", kCanPowerOff, "no"}, true},
+        PrivilegeCase{"RebootChallenge", PowerAction::Reboot, {kCanReboot, "challenge"}, true},
+        PrivilegeCase{
+            "RebootNo", PowerAction::Reboot, {kCanReboot, "no", kCanPowerOff, "yes"}, false},
         PrivilegeCase{"CanCallFails",
-                      9,
+                      PowerAction::ShutDown,
                       {"--refuse", "CanPowerOff=org.freedesktop.DBus.Error.AccessDenied"},
                       false}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(LogindPowerTest, WithoutLogindThereIsNoPrivilegeAndNoSuspendEntryUntilItComes) {
-    EXPECT_FALSE(power().enableShutdownPrivilege(9));
-    EXPECT_FALSE(power().enableShutdownPrivilege(2));
+    EXPECT_FALSE(power().allows(PowerAction::ShutDown));
+    EXPECT_FALSE(power().allows(PowerAction::Reboot));
     // Nothing on either bus could end the session either.
-    EXPECT_FALSE(power().enableShutdownPrivilege(0));
-    EXPECT_EQ(power().lookupSuspendEntry("POWRPROF.dll", "SetSuspendState"), nullptr);
+    EXPECT_FALSE(power().allows(PowerAction::LogOff));
+    EXPECT_FALSE(power().canSuspend());
 
-    power().exitWindows(9, 4);
+    power().sendRequest({PowerAction::ShutDown});
     settle();
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_EQ(failures[0].request, "PowerOff");
@@ -265,28 +265,27 @@ TEST_F(LogindPowerTest, WithoutLogindThereIsNoPrivilegeAndNoSuspendEntryUntilItC
     // The next stand by looks again, once the bus has told that logind came; logind's answers
     // come with it.
     ASSERT_TRUE(startLogind({kCanPowerOff, "no"}));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [this] { return power().lookupSuspendEntry("POWRPROF.dll", "SetSuspendState"); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return power().canSuspend(); }, kWaitMs));
     settle();
-    EXPECT_TRUE(power().enableShutdownPrivilege(0));
-    EXPECT_TRUE(power().enableShutdownPrivilege(2));
-    EXPECT_FALSE(power().enableShutdownPrivilege(9));
+    EXPECT_TRUE(power().allows(PowerAction::LogOff));
+    EXPECT_TRUE(power().allows(PowerAction::Reboot));
+    EXPECT_FALSE(power().allows(PowerAction::ShutDown));
 }
 
 TEST_F(LogindPowerTest, ALogindThatComesBackIsAskedAgain) {
     ASSERT_TRUE(startLogind({kCanPowerOff, "no"}));
-    EXPECT_FALSE(power().enableShutdownPrivilege(9));
+    EXPECT_FALSE(power().allows(PowerAction::ShutDown));
     m_systemBus.stopServices();
     ASSERT_TRUE(startLogind({kCanPowerOff, "yes"}));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return power().enableShutdownPrivilege(9); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return power().allows(PowerAction::ShutDown); }, kWaitMs));
 }
 
 // A session manager decides for itself where logind does not run (ConsoleKit systems).
 TEST_F(LogindPowerTest, WithoutLogindASessionManagerStillShutsDown) {
     ASSERT_TRUE(startSessionManager(QStringLiteral("xfce")));
-    EXPECT_TRUE(power().enableShutdownPrivilege(9));
-    EXPECT_TRUE(power().enableShutdownPrivilege(2));
-    power().exitWindows(9, 4);
+    EXPECT_TRUE(power().allows(PowerAction::ShutDown));
+    EXPECT_TRUE(power().allows(PowerAction::Reboot));
+    power().sendRequest({PowerAction::ShutDown});
     settle();
     EXPECT_THAT(requestMethods(), ElementsAre("Shutdown"));
     EXPECT_THAT(failures, IsEmpty());
@@ -302,12 +301,12 @@ TEST_F(LogindPowerTest, NothingWaitsForABusThatHangs) {
     m_sessionBus.pause();
     QElapsedTimer clock;
     clock.start();
-    EXPECT_TRUE(adapter.enableShutdownPrivilege(9));
-    EXPECT_TRUE(adapter.enableShutdownPrivilege(2));
-    EXPECT_TRUE(adapter.enableShutdownPrivilege(0));
-    EXPECT_NE(adapter.lookupSuspendEntry("POWRPROF.dll", "SetSuspendState"), nullptr);
-    adapter.exitWindows(0, 4);
-    adapter.exitWindows(9, 4);
+    EXPECT_TRUE(adapter.allows(PowerAction::ShutDown));
+    EXPECT_TRUE(adapter.allows(PowerAction::Reboot));
+    EXPECT_TRUE(adapter.allows(PowerAction::LogOff));
+    EXPECT_TRUE(adapter.canSuspend());
+    adapter.sendRequest({PowerAction::LogOff});
+    adapter.sendRequest({PowerAction::ShutDown});
     const qint64 elapsed = clock.elapsed();
     EXPECT_LT(elapsed, 1000) << "a call waited for the bus";
     EXPECT_TRUE(adapter.hasPendingCalls());
@@ -321,12 +320,12 @@ TEST_F(LogindPowerTest, WithoutAnyBusEverythingFailsAtOnceAndTheFailureIsReporte
     const QString nowhere = QStringLiteral("unix:path=/nonexistent/kelvane-test/no-bus");
     usePower(QDBusConnection::connectToBus(nowhere, QStringLiteral("no-system-bus")),
              QDBusConnection::connectToBus(nowhere, QStringLiteral("no-session-bus")));
-    EXPECT_FALSE(power().enableShutdownPrivilege(9));
-    EXPECT_FALSE(power().enableShutdownPrivilege(0));
-    EXPECT_EQ(power().lookupSuspendEntry("POWRPROF.dll", "SetSuspendState"), nullptr);
+    EXPECT_FALSE(power().allows(PowerAction::ShutDown));
+    EXPECT_FALSE(power().allows(PowerAction::LogOff));
+    EXPECT_FALSE(power().canSuspend());
 
-    power().exitWindows(2, 4);
-    power().exitWindows(0, 4);
+    power().sendRequest({PowerAction::Reboot});
+    power().sendRequest({PowerAction::LogOff});
     // Never from inside the call: the core may show a box from the handler.
     EXPECT_THAT(failures, IsEmpty());
     settle();
@@ -343,7 +342,7 @@ TEST_F(LogindPowerTest, WithoutAnyBusEverythingFailsAtOnceAndTheFailureIsReporte
 struct DesktopCase {
     const char* name;
     const char* desktop;
-    std::uint32_t flags;
+    PowerRequest request;
     const char* object;
     const char* method;
     const char* args;
@@ -360,8 +359,8 @@ class SessionManagers : public LogindPowerTest,
 TEST_P(SessionManagers, EndTheSessionThroughTheDesktopAlone) {
     ASSERT_TRUE(startLogind());
     ASSERT_TRUE(startSessionManager(QString::fromLatin1(GetParam().desktop)));
-    EXPECT_TRUE(power().enableShutdownPrivilege(GetParam().flags));
-    power().exitWindows(GetParam().flags, 4);
+    EXPECT_TRUE(power().allows(GetParam().request.action));
+    power().sendRequest(GetParam().request);
     settle();
     const auto recordedCalls = requests();
     ASSERT_EQ(recordedCalls.size(), 1u);
@@ -376,24 +375,32 @@ const char* const kXfce = "/org/xfce/SessionManager";
 
 INSTANTIATE_TEST_SUITE_P(
     Desktops, SessionManagers,
-    ::testing::Values(DesktopCase{"GnomeLogOff", "gnome", 0, kGnome, "Logout", "[1]"},
-                      DesktopCase{"GnomeShutDown", "gnome", 9, kGnome, "Shutdown", "[]"},
-                      DesktopCase{"GnomeQuickShutDown", "gnome", 1, kGnome, "Shutdown", "[]"},
-                      DesktopCase{"GnomeReboot", "gnome", 2, kGnome, "Reboot", "[]"},
-                      DesktopCase{"KdeLogOff", "kde", 0, "/Shutdown", "logout", "[]"},
-                      DesktopCase{"KdeShutDown", "kde", 9, "/Shutdown", "logoutAndShutdown", "[]"},
-                      DesktopCase{"KdeReboot", "kde", 2, "/Shutdown", "logoutAndReboot", "[]"},
-                      // no dialog, saving allowed
-                      DesktopCase{"XfceLogOff", "xfce", 0, kXfce, "Logout", "[false,true]"},
-                      DesktopCase{"XfceShutDown", "xfce", 9, kXfce, "Shutdown", "[true]"},
-                      DesktopCase{"XfceReboot", "xfce", 2, kXfce, "Restart", "[true]"}),
+    ::testing::Values(
+        DesktopCase{"GnomeLogOff", "gnome", {PowerAction::LogOff}, kGnome, "Logout", "[1]"},
+        DesktopCase{"GnomeShutDown", "gnome", {PowerAction::ShutDown}, kGnome, "Shutdown", "[]"},
+        DesktopCase{"GnomeQuickShutDown",
+                    "gnome",
+                    {PowerAction::ShutDown, false},
+                    kGnome,
+                    "Shutdown",
+                    "[]"},
+        DesktopCase{"GnomeReboot", "gnome", {PowerAction::Reboot}, kGnome, "Reboot", "[]"},
+        DesktopCase{"KdeLogOff", "kde", {PowerAction::LogOff}, "/Shutdown", "logout", "[]"},
+        DesktopCase{
+            "KdeShutDown", "kde", {PowerAction::ShutDown}, "/Shutdown", "logoutAndShutdown", "[]"},
+        DesktopCase{
+            "KdeReboot", "kde", {PowerAction::Reboot}, "/Shutdown", "logoutAndReboot", "[]"},
+        // no dialog, saving allowed
+        DesktopCase{"XfceLogOff", "xfce", {PowerAction::LogOff}, kXfce, "Logout", "[false,true]"},
+        DesktopCase{"XfceShutDown", "xfce", {PowerAction::ShutDown}, kXfce, "Shutdown", "[true]"},
+        DesktopCase{"XfceReboot", "xfce", {PowerAction::Reboot}, kXfce, "Restart", "[true]"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(LogindPowerTest, WithSeveralSessionManagersOnlyTheFirstEndsTheSession) {
     ASSERT_TRUE(startSessionManager(QStringLiteral("xfce")));
     ASSERT_TRUE(startSessionManager(QStringLiteral("kde")));
     ASSERT_TRUE(startSessionManager(QStringLiteral("gnome")));
-    power().exitWindows(0, 4);
+    power().sendRequest({PowerAction::LogOff});
     settle();
     const auto recordedCalls = requests();
     ASSERT_EQ(recordedCalls.size(), 1u);
@@ -406,7 +413,7 @@ TEST_F(LogindPowerTest, ASessionManagerThatWentAwayGivesWayToLogind) {
     ASSERT_TRUE(startSessionManager(QStringLiteral("kde")));
     power(); // has seen KDE
     m_sessionBus.stopServices();
-    power().exitWindows(0, 4);
+    power().sendRequest({PowerAction::LogOff});
     settle();
     EXPECT_THAT(requestMethods(), ::testing::Contains("TerminateSession"));
     EXPECT_THAT(failures, IsEmpty());
@@ -414,8 +421,8 @@ TEST_F(LogindPowerTest, ASessionManagerThatWentAwayGivesWayToLogind) {
 
 TEST_F(LogindPowerTest, WithoutASessionManagerLogOffEndsOurOwnSessionThroughLogind) {
     ASSERT_TRUE(startLogind());
-    EXPECT_TRUE(power().enableShutdownPrivilege(0));
-    power().exitWindows(0, 4);
+    EXPECT_TRUE(power().allows(PowerAction::LogOff));
+    power().sendRequest({PowerAction::LogOff});
     settle();
     const auto recordedCalls = requests();
     ASSERT_EQ(recordedCalls.size(), 1u);
@@ -426,7 +433,7 @@ TEST_F(LogindPowerTest, WithoutASessionManagerLogOffEndsOurOwnSessionThroughLogi
 
 TEST_F(LogindPowerTest, ALogindWithoutSelfIsAskedForTheSessionOfOurProcess) {
     ASSERT_TRUE(startLogind({"--no-self", "--session-id", "c7"}));
-    power().exitWindows(0, 4);
+    power().sendRequest({PowerAction::LogOff});
     settle();
     const auto recordedCalls = requests();
     ASSERT_EQ(recordedCalls.size(), 3u);
@@ -448,7 +455,7 @@ TEST_F(LogindPowerTest, TheEndWaitsForTheAnswer) {
     EXPECT_TRUE(ended) << "nothing was pending";
 
     ended = false;
-    power().exitWindows(0, 4); // TerminateSession, answered a second late
+    power().sendRequest({PowerAction::LogOff}); // TerminateSession, answered a second late
     power().afterPendingRequests(30000, [&ended] { ended = true; });
     EXPECT_FALSE(ended);
     ASSERT_TRUE(QTest::qWaitFor([&ended] { return ended; }, kWaitMs));
@@ -461,7 +468,7 @@ TEST_F(LogindPowerTest, TheEndWaitsNoLongerThanItsLimit) {
     power();
     m_systemBus.pause();
     bool ended = false;
-    power().exitWindows(0, 4);
+    power().sendRequest({PowerAction::LogOff});
     power().afterPendingRequests(200, [&ended] { ended = true; });
     ASSERT_TRUE(QTest::qWaitFor([&ended] { return ended; }, kWaitMs));
     EXPECT_TRUE(power().hasPendingCalls());
@@ -478,7 +485,7 @@ TEST_F(LogindPowerTest, TheEndWaitsForTheFailureBoxToClose) {
         QTest::qWait(400); // the box stays open past the limit
         endedWhileShowing = ended;
     });
-    power().exitWindows(0, 4);
+    power().sendRequest({PowerAction::LogOff});
     power().afterPendingRequests(100, [&ended] { ended = true; });
     ASSERT_TRUE(QTest::qWaitFor([&ended] { return ended; }, kWaitMs));
     EXPECT_FALSE(endedWhileShowing);
@@ -486,28 +493,23 @@ TEST_F(LogindPowerTest, TheEndWaitsForTheFailureBoxToClose) {
 
 // --- stand by --------------------------------------------------------------------------
 
-TEST_F(LogindPowerTest, TheSuspendEntryAsksSuspendOrHibernateAndStaysTheSame) {
+TEST_F(LogindPowerTest, AStandByAsksLogindToSuspend) {
     ASSERT_TRUE(startLogind());
-    SuspendEntry* entry = power().lookupSuspendEntry("POWRPROF.dll", "SetSuspendState");
-    ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(power().lookupSuspendEntry("POWRPROF.dll", "SetSuspendState"), entry);
-    EXPECT_EQ(power().lookupSuspendEntry("kernel32.dll", "SetSuspendState"), nullptr);
-
-    EXPECT_NE(entry->call(0, 0, 0), 0);
-    EXPECT_NE(entry->call(-1, 0, 0), 0);
+    EXPECT_TRUE(power().canSuspend());
+    EXPECT_FALSE(power().request({PowerAction::StandBy}));
+    EXPECT_FALSE(power().request({PowerAction::StandBy}));
     settle();
     const auto recordedCalls = requests();
     ASSERT_EQ(recordedCalls.size(), 2u);
     EXPECT_EQ(recordedCalls[0].method, "Suspend");
     EXPECT_EQ(recordedCalls[0].args, "[true]");
-    EXPECT_EQ(recordedCalls[1].method, "Hibernate");
-    EXPECT_EQ(recordedCalls[1].args, "[true]");
+    EXPECT_EQ(recordedCalls[1].method, "Suspend");
     EXPECT_THAT(failures, IsEmpty());
 }
 
 // --- refusals --------------------------------------------------------------------------
 
-enum class Ask { PowerOff, Reboot, LogOff, Suspend, Hibernate };
+enum class Ask { PowerOff, Reboot, LogOff, Suspend };
 
 struct RefusalCase {
     const char* name;
@@ -533,22 +535,18 @@ TEST_P(Refusals, ReachTheFailureHandlerWithAReadableReason) {
     }
     switch (c.ask) {
     case Ask::PowerOff:
-        power().exitWindows(9, 4);
+        power().sendRequest({PowerAction::ShutDown});
         break;
     case Ask::Reboot:
-        power().exitWindows(2, 4);
+        power().sendRequest({PowerAction::Reboot});
         break;
     case Ask::LogOff:
-        power().exitWindows(0, 4);
+        power().sendRequest({PowerAction::LogOff});
         break;
     case Ask::Suspend:
-    case Ask::Hibernate: {
-        SuspendEntry* entry = power().lookupSuspendEntry("POWRPROF.dll", "SetSuspendState");
-        ASSERT_NE(entry, nullptr);
         // Handed to logind: the refusal comes later.
-        EXPECT_NE(entry->call(c.ask == Ask::Hibernate ? -1 : 0, 0, 0), 0);
+        EXPECT_FALSE(power().request({PowerAction::StandBy}));
         break;
-    }
     }
     settle();
     ASSERT_EQ(failures.size(), 1u);
@@ -594,12 +592,12 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     "Suspend",
                     {"authorization was denied", "AccessDenied"}},
-        RefusalCase{"HibernateBlockedByInhibitor",
-                    Ask::Hibernate,
-                    {kRefuse, "Hibernate=org.freedesktop.login1.BlockedByInhibitorLock"},
+        RefusalCase{"SuspendBlockedByInhibitor",
+                    Ask::Suspend,
+                    {kRefuse, "Suspend=org.freedesktop.login1.BlockedByInhibitorLock"},
                     nullptr,
                     {},
-                    "Hibernate",
+                    "Suspend",
                     {"inhibitor lock"}},
         RefusalCase{"LogOffRefusedBySessionManager",
                     Ask::LogOff,
@@ -633,7 +631,7 @@ TEST_F(LogindPowerTest, BlockingInhibitorsAreNamedWhenLogindsMessageDoesNot) {
          "Operation inhibited by \"backup\"", "--inhibitor", "shutdown|backup|Nightly backup|block",
          "--inhibitor", "sleep:shutdown|updater|Installing updates|block", "--inhibitor",
          "shutdown|player|Saving state|delay", "--inhibitor", "sleep|indexer|Indexing|block"}));
-    power().exitWindows(9, 4);
+    power().sendRequest({PowerAction::ShutDown});
     settle();
     ASSERT_EQ(failures.size(), 1u);
     const std::string& reason = failures[0].reason;
@@ -654,7 +652,7 @@ TEST_F(LogindPowerTest, ASlowAnswerLeavesTheEventLoopRunning) {
     QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
     timer.start();
 
-    power().exitWindows(9, 4);
+    power().sendRequest({PowerAction::ShutDown});
     EXPECT_TRUE(power().hasPendingCalls()); // returned without the answer
     ASSERT_TRUE(QTest::qWaitFor([this] { return recorded("PowerOff"); }, kWaitMs));
     ASSERT_TRUE(power().hasPendingCalls()) << "the fake answered early";

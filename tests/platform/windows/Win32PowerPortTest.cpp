@@ -19,6 +19,7 @@ using ::testing::IsEmpty;
 struct Recorded {
     DWORD versionInfoSize = 0;
     DWORD platformId = 0;
+    int versionQueries = 0;
     bool fakeVersion = false;
 
     BOOL openResult = -1;      // -1: call the real OpenProcessToken
@@ -48,6 +49,7 @@ struct Recorded {
     std::vector<std::string> moduleQueries;
     std::vector<std::string> libraryLoads;
     std::vector<std::string> procLookups;
+    bool suspendAvailable = true; // what the fake GetProcAddress finds
 
     struct Suspend {
         BOOLEAN hibernate, force, wakeupEventsDisabled;
@@ -58,6 +60,7 @@ struct Recorded {
 Recorded recorded;
 
 BOOL WINAPI fakeGetVersionExA(OSVERSIONINFOA* info) {
+    ++recorded.versionQueries;
     recorded.versionInfoSize = info->dwOSVersionInfoSize;
     info->dwPlatformId = recorded.platformId;
     return TRUE;
@@ -125,7 +128,7 @@ BOOLEAN WINAPI fakeSetSuspendState(BOOLEAN hibernate, BOOLEAN force, BOOLEAN wak
 
 FARPROC WINAPI fakeGetProcAddress(HMODULE, const char* name) {
     recorded.procLookups.push_back(name);
-    if (std::string(name) != "SetSuspendState")
+    if (std::string(name) != "SetSuspendState" || !recorded.suspendAvailable)
         return nullptr;
     return reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&fakeSetSuspendState));
 }
@@ -169,7 +172,7 @@ TEST_F(Win32Power, AsksForTheVersionWithTheAnsiRecordOf148Bytes) {
 
 TEST_F(Win32Power, EnablesTheShutdownPrivilegeOfTheRealTokenAndClosesIt) {
     Win32PowerPort port(api);
-    EXPECT_TRUE(port.enableShutdownPrivilege(9));
+    EXPECT_TRUE(port.enableShutdownPrivilege());
 
     EXPECT_EQ(recorded.openAccess, 0x28u);
     EXPECT_TRUE(recorded.systemNameWasNull);
@@ -202,7 +205,7 @@ TEST_P(Win32PowerPrivilege, IsEnabledOnlyWhenEveryStepSucceeded) {
     recorded.adjustResult = c.adjustResult;
     recorded.adjustLastError = c.adjustLastError;
     Win32PowerPort port(api);
-    EXPECT_EQ(port.enableShutdownPrivilege(2), c.enabled);
+    EXPECT_EQ(port.enableShutdownPrivilege(), c.enabled);
     EXPECT_EQ(recorded.closedHandles.size(), c.tokenClosed ? 1u : 0u);
 }
 
@@ -223,12 +226,12 @@ TEST_F(Win32Power, ExitPassesFlagsAndReasonAndReportsARefusal) {
     port.setFailureHandler([&](const std::string& request, const std::string& reason) {
         failures.push_back(request + ": " + reason);
     });
-    port.exitWindows(9, 4);
+    port.exitWindows(9);
     EXPECT_THAT(failures, IsEmpty());
 
     recorded.exitResult = FALSE;
     recorded.exitError = ERROR_ACCESS_DENIED;
-    port.exitWindows(2, 4);
+    port.exitWindows(2);
     ASSERT_EQ(recorded.exits.size(), 2u);
     EXPECT_EQ(recorded.exits[0].flags, 9u);
     EXPECT_EQ(recorded.exits[1].flags, 2u);
@@ -261,7 +264,7 @@ TEST_F(Win32Power, LoadsTheLibraryOnlyWhenItIsNotLoadedYet) {
 
 TEST_F(Win32Power, SuspendEntryPassesEachBooleanAsOneOrZero) {
     Win32PowerPort port(api);
-    SuspendEntry* entry = port.lookupSuspendEntry("POWRPROF.dll", "SetSuspendState");
+    Win32SuspendEntry* entry = port.lookupSuspendEntry("POWRPROF.dll", "SetSuspendState");
     ASSERT_NE(entry, nullptr);
 
     EXPECT_EQ(entry->call(-1, 0, -1), 1);
@@ -274,26 +277,126 @@ TEST_F(Win32Power, SuspendEntryPassesEachBooleanAsOneOrZero) {
     EXPECT_EQ(recorded.suspends[1].force, 1);
 }
 
+// What the program asks for, as ExitWindowsEx and SetSuspendState see it.
+TEST_F(Win32Power, EachRequestTakesItsExitFlagsWithReason4) {
+    Win32PowerPort port(api);
+    for (const PowerRequest& request :
+         {PowerRequest{PowerAction::ShutDown, true}, PowerRequest{PowerAction::ShutDown, false},
+          PowerRequest{PowerAction::Reboot}, PowerRequest{PowerAction::LogOff}})
+        EXPECT_FALSE(port.request(request));
+    ASSERT_EQ(recorded.exits.size(), 4u);
+    std::vector<UINT> flags;
+    for (const auto& exit : recorded.exits) {
+        flags.push_back(exit.flags);
+        EXPECT_EQ(exit.reason, 4u);
+    }
+    // The countdown's shut down powers off (9); the Quick Action's only shuts down (1).
+    EXPECT_THAT(flags, ElementsAre(9u, 1u, 2u, 0u));
+    EXPECT_THAT(recorded.suspends, IsEmpty());
+}
+
+TEST_F(Win32Power, ThePrivilegeIsAskedBeforeEveryExitOnNtOnly) {
+    api.getVersionExA = &fakeGetVersionExA;
+    recorded.platformId = 2;
+    Win32PowerPort port(api);
+    port.request({PowerAction::ShutDown, false});
+    EXPECT_EQ(recorded.privilegeName, "SeShutdownPrivilege");
+    recorded.privilegeName.clear();
+    recorded.platformId = 1;
+    port.request({PowerAction::Reboot});
+    EXPECT_EQ(recorded.privilegeName, "") << "no privilege step on the 9x family";
+    EXPECT_EQ(recorded.exits.size(), 2u);
+}
+
+TEST_F(Win32Power, ARefusedPrivilegeIsTheErrorAndAsksNoExit) {
+    recorded.openResult = FALSE;
+    Win32PowerPort port(api);
+    const auto refusal = port.request({PowerAction::Reboot});
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->message, "Unable to modify security rights for shutdown privileges.");
+    EXPECT_EQ(refusal->type, MessageType::Error);
+    EXPECT_THAT(recorded.exits, IsEmpty());
+}
+
+struct PlatformCase {
+    DWORD platformId;
+    int exits;
+    int queries; // osPlatform once on NT, twice otherwise
+};
+
+class Win32PowerPlatforms : public Win32Power,
+                            public ::testing::WithParamInterface<PlatformCase> {};
+
+TEST_P(Win32PowerPlatforms, OnlyTheTwoKnownFamiliesExit) {
+    api.getVersionExA = &fakeGetVersionExA;
+    recorded.platformId = GetParam().platformId;
+    Win32PowerPort port(api);
+    const auto refusal = port.request({PowerAction::Reboot});
+    EXPECT_EQ(static_cast<int>(recorded.exits.size()), GetParam().exits);
+    EXPECT_EQ(recorded.versionQueries, GetParam().queries);
+    if (GetParam().exits == 0) {
+        ASSERT_TRUE(refusal);
+        EXPECT_EQ(refusal->message, "Sorry... this program is for Win 9X/ME/2K/XP only !\r"
+                                    "This will not work on other OS !");
+        EXPECT_EQ(refusal->type, MessageType::Warning);
+    } else {
+        EXPECT_FALSE(refusal);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, Win32PowerPlatforms,
+                         ::testing::Values(PlatformCase{2, 1, 1}, PlatformCase{1, 1, 2},
+                                           PlatformCase{3, 0, 2}, PlatformCase{0, 0, 2},
+                                           // only the low 16 bits count
+                                           PlatformCase{0x10002, 1, 1}));
+
+TEST_F(Win32Power, StandByPassesThreeFalsesAndReusesTheCachedEntry) {
+    Win32PowerPort port(api);
+    EXPECT_FALSE(port.request({PowerAction::StandBy}));
+    EXPECT_FALSE(port.request({PowerAction::StandBy}));
+    ASSERT_EQ(recorded.suspends.size(), 2u);
+    EXPECT_EQ(recorded.suspends[0].hibernate, 0);
+    EXPECT_EQ(recorded.suspends[0].force, 0);
+    EXPECT_EQ(recorded.suspends[0].wakeupEventsDisabled, 0);
+    EXPECT_EQ(recorded.procLookups.size(), 1u) << "the second stand-by reuses the cached entry";
+    EXPECT_EQ(recorded.privilegeName, "");
+    EXPECT_THAT(recorded.exits, IsEmpty());
+}
+
+TEST_F(Win32Power, AMissingSuspendEntryDoesNothingAndIsLookedUpAgain) {
+    recorded.suspendAvailable = false;
+    Win32PowerPort port(api);
+    EXPECT_FALSE(port.request({PowerAction::StandBy}));
+    EXPECT_THAT(recorded.suspends, IsEmpty());
+    recorded.suspendAvailable = true;
+    EXPECT_FALSE(port.request({PowerAction::StandBy}));
+    EXPECT_EQ(recorded.procLookups.size(), 2u);
+    EXPECT_EQ(recorded.suspends.size(), 1u);
+}
+
+TEST_F(Win32Power, SuspendStateTrueIsAllBitsSetAndTheResultIsReported) {
+    Win32PowerPort port(api);
+    EXPECT_TRUE(port.setSuspendState(true, true, false));
+    ASSERT_EQ(recorded.suspends.size(), 1u);
+    EXPECT_EQ(recorded.suspends[0].hibernate, 1);
+    EXPECT_EQ(recorded.suspends[0].force, 1);
+    EXPECT_EQ(recorded.suspends[0].wakeupEventsDisabled, 0);
+    recorded.suspendResult = FALSE;
+    EXPECT_FALSE(port.setSuspendState(false, false, false));
+}
+
 // The core's power actions over this port: only the exit and the suspend are faked.
 TEST_F(Win32Power, PowerActionsReachTheExitAfterTheRealPrivilegeStep) {
     Win32PowerPort port(api);
     FakeMessageBox messages;
     PowerActions actions(port, messages);
 
-    actions.exitWindows(ewx::SHUTDOWN | ewx::POWEROFF);
+    actions.perform({PowerAction::ShutDown});
     ASSERT_EQ(recorded.exits.size(), 1u);
     EXPECT_EQ(recorded.exits[0].flags, 9u);
     EXPECT_EQ(recorded.exits[0].reason, 4u);
     EXPECT_EQ(recorded.privilegeName, "SeShutdownPrivilege");
     EXPECT_THAT(messages.shown, IsEmpty());
-
-    EXPECT_TRUE(actions.setSuspendState(false, false, false));
-    EXPECT_TRUE(actions.setSuspendState(false, false, false));
-    ASSERT_EQ(recorded.suspends.size(), 2u);
-    EXPECT_EQ(recorded.suspends[0].hibernate, 0);
-    EXPECT_EQ(recorded.suspends[0].force, 0);
-    EXPECT_EQ(recorded.suspends[0].wakeupEventsDisabled, 0);
-    EXPECT_EQ(recorded.procLookups.size(), 1u) << "the second stand-by reuses the cached entry";
 }
 
 TEST_F(Win32Power, ARefusedExitReachesTheUserThroughThePowerActions) {
@@ -303,10 +406,16 @@ TEST_F(Win32Power, ARefusedExitReachesTheUserThroughThePowerActions) {
     recorded.exitResult = FALSE;
     recorded.exitError = ERROR_PRIVILEGE_NOT_HELD;
 
-    actions.exitWindows(ewx::LOGOFF);
+    actions.perform({PowerAction::LogOff});
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_THAT(messages.shown[0].text, ::testing::HasSubstr("Logout"));
     EXPECT_EQ(messages.shown[0].type, MessageType::Error);
+
+    recorded.openResult = FALSE;
+    actions.perform({PowerAction::Reboot});
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.shown[1].text, kPrivilegeRefusedMessage);
+    EXPECT_FALSE(messages.shown[1].skinned);
 }
 
 } // namespace
