@@ -138,11 +138,7 @@ int main(int argc, char** argv) {
     TickCount ticks;
     MainWindow form(MainWindow::Parts{scheduler, general, messages, ticks});
 
-    scheduler.state() = SchedulerState{};
-    scheduler.state().hoursLeft = static_cast<std::uint16_t>(seconds / 3600);
-    scheduler.state().minutesLeft = static_cast<std::int8_t>(seconds / 60 % 60);
-    scheduler.state().secondsLeft = static_cast<std::int8_t>(seconds % 60);
-    scheduler.startCountdown(StartFrom::Button);
+    scheduler.startCountdownFor(static_cast<std::uint32_t>(seconds));
     std::printf("countdown of %d s running...\n", seconds);
     app.exec();
 

@@ -15,6 +15,7 @@
 #include "QtTimerPort.h"
 #include "SntpSocket.h"
 #include "SystemTimePage.h"
+#include "TimeSync.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -94,10 +95,11 @@ int main(int argc, char** argv) {
     NoBoxes boxes;
     QtTimerPort timers;
     SntpSocket socket;
-    SystemTimePage page(clock, online, boxes, timers, socket);
+    TimeSync sync(socket, clock, online, boxes, timers);
+    SystemTimePage page(sync);
     page.resize(SystemTimePage::kWidth, SystemTimePage::kHeight);
     page.show();
-    page.syncPageEntered();
+    sync.syncPageEntered();
     auto* error = page.findChild<QLineEdit*>(QStringLiteral("edtError"));
     auto* rtt = page.findChild<QLineEdit*>(QStringLiteral("edtRTT"));
     page.findChild<QComboBox*>(QStringLiteral("cbServers"))

@@ -18,9 +18,8 @@ PowerAction actionOf(const std::string& word) {
 
 } // namespace
 
-CommandRunner::CommandRunner(Scheduler& scheduler, WarningHooks& warnings, CommandHooks& hooks)
+CommandRunner::CommandRunner(Scheduler& scheduler, CommandHooks& hooks)
     : m_scheduler(scheduler)
-    , m_warnings(warnings)
     , m_hooks(hooks) {}
 
 InstanceReply CommandRunner::run(const InstanceCommand& command) {
@@ -35,28 +34,19 @@ InstanceReply CommandRunner::run(const InstanceCommand& command) {
             break;
         m_scheduler.checkAction(actionOf(command.action));
         if (command.time.empty()) {
-            setTimeLeft(m_scheduler.hoursEdit().value(), m_scheduler.minutesEdit().value(), 0);
+            m_scheduler.startCountdownFromSetTime();
         } else {
             const TimeArgument time = *parseTimeArgument(command.time).time;
-            if (time.kind == TimeArgument::Kind::Length) {
-                m_scheduler.hoursEdit().setValue(time.hours);
-                m_scheduler.minutesEdit().setValue(time.minutes);
-                setTimeLeft(time.hours, time.minutes, 0);
-            } else {
-                const std::uint32_t left = m_hooks.secondsUntil(time.hours, time.minutes);
-                const int hours = static_cast<int>(left / 3600);
-                const int minutes = static_cast<int>(left / 60 % 60);
-                m_scheduler.hoursEdit().setValue(hours);
-                m_scheduler.minutesEdit().setValue(minutes);
-                setTimeLeft(hours, minutes, static_cast<int>(left % 60));
-            }
+            if (time.kind == TimeArgument::Kind::Length)
+                m_scheduler.startCountdownFor(static_cast<std::uint32_t>(time.hours) * 3600 +
+                                              static_cast<std::uint32_t>(time.minutes) * 60);
+            else
+                m_scheduler.startCountdownFor(m_hooks.secondsUntil(time.hours, time.minutes));
         }
-        m_scheduler.startCountdown(StartFrom::Tray);
         break;
     }
     case InstanceCommand::Kind::Cancel:
-        m_scheduler.cancelCountdown();
-        m_warnings.closeAlertWindow();
+        m_scheduler.cancelTimer();
         break;
     case InstanceCommand::Kind::Pause:
         m_scheduler.pauseCountdown();
@@ -64,22 +54,10 @@ InstanceReply CommandRunner::run(const InstanceCommand& command) {
     case InstanceCommand::Kind::Status:
         break;
     }
-    const SchedulerState& state = m_scheduler.state();
-    reply.running = state.running == 1;
+    reply.running = m_scheduler.isRunning();
     reply.action = m_scheduler.actionWord();
-    reply.secondsLeft = std::uint32_t{state.hoursLeft} * 3600 +
-                        static_cast<std::uint32_t>(state.minutesLeft) * 60 +
-                        static_cast<std::uint32_t>(state.secondsLeft);
+    reply.secondsLeft = m_scheduler.secondsLeft();
     return reply;
-}
-
-// After the edits' own handlers: the remaining time is exactly this, whether or not the
-// edits changed (a value set again runs no handler) or clamped (0 minutes at 0 hours).
-void CommandRunner::setTimeLeft(int hours, int minutes, int seconds) {
-    SchedulerState& state = m_scheduler.state();
-    state.hoursLeft = static_cast<std::uint16_t>(hours);
-    state.minutesLeft = static_cast<std::int8_t>(minutes);
-    state.secondsLeft = static_cast<std::int8_t>(seconds);
 }
 
 void CommandDesk::receive(const InstanceCommand& command, InstancePort::Answer answer) {

@@ -9,7 +9,6 @@
 namespace kelvane {
 
 class Scheduler;
-class WarningHooks;
 
 // What carrying out a command needs of the windows and the calendar.
 class CommandHooks {
@@ -30,22 +29,19 @@ public:
 // - Start with a length: the countdown runs from it. With a clock time: from the time left
 //   until then, to the second (the edits show its whole hours and minutes). Without a time:
 //   from the hours and minutes set in the window, with 0 seconds.
-// - Cancel: as the alert window's "CANCEL TIMER" (the alert window closes too).
+// - Cancel: as the alert window's "CANCEL TIMER" (Scheduler::cancelTimer).
 // - Pause: as the tray's "Stop Timer".
 // - Status: the running flag, the chosen action's word and the seconds left.
 class CommandRunner final {
 public:
-    CommandRunner(Scheduler& scheduler, WarningHooks& warnings, CommandHooks& hooks);
+    CommandRunner(Scheduler& scheduler, CommandHooks& hooks);
     CommandRunner(const CommandRunner&) = delete;
     CommandRunner& operator=(const CommandRunner&) = delete;
 
     InstanceReply run(const InstanceCommand& command);
 
 private:
-    void setTimeLeft(int hours, int minutes, int seconds);
-
     Scheduler& m_scheduler;
-    WarningHooks& m_warnings;
     CommandHooks& m_hooks;
 };
 

@@ -106,7 +106,7 @@ AlertWindow::AlertWindow(Warnings& warnings, QWidget* mainWindow)
         makeButton(QStringLiteral("ElPopupButton2"), QStringLiteral("IGNORE WARNING"), this);
     m_ignoreButton->move(211, 116);
 
-    connect(m_cancelButton, &QPushButton::clicked, this, [this] { m_warnings.cancelTimer(); });
+    connect(m_cancelButton, &QPushButton::clicked, this, &AlertWindow::cancelTimerClicked);
     connect(m_ignoreButton, &QPushButton::clicked, this, [this] { m_warnings.ignoreWarning(); });
 
     applyDefaultLook();
@@ -147,6 +147,13 @@ void AlertWindow::showEvent(QShowEvent* event) {
     // Restoring a minimised window is no new showing.
     if (!event->spontaneous())
         m_warnings.alertWindowShown();
+}
+
+void AlertWindow::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // Minimising is no hiding.
+    if (!event->spontaneous())
+        m_warnings.alertWindowHidden();
 }
 
 void AlertWindow::moveEvent(QMoveEvent* event) {

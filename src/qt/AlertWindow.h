@@ -6,7 +6,6 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
-#include <cstdint>
 
 class QFrame;
 class QLabel;
@@ -36,10 +35,7 @@ public:
     // The alarm clock in the panel, 33 x 33 pixels.
     static QPixmap picture();
 
-    std::uint8_t shownByCountdown() const override { return m_shownByCountdown; }
-    void setShownByCountdown(std::uint8_t value) override { m_shownByCountdown = value; }
     void showOrBringToFront() override;
-    bool isShowing() const override { return isVisible(); }
     void setWarningLine(const std::string& line) override;
     void closeWindow() override { hide(); }
 
@@ -49,8 +45,13 @@ public:
     QPushButton* ignoreButton() const { return m_ignoreButton; }
     QFrame* panel() const { return m_panel; }
 
+signals:
+    // "CANCEL TIMER" was pressed.
+    void cancelTimerClicked();
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
 
 private:
@@ -63,7 +64,6 @@ private:
     // turns out different after the show, the window is centred once more.
     QMargins m_assumedMargins;
     bool m_checkFrame = false;
-    std::uint8_t m_shownByCountdown = 0;
 
     QFrame* m_panel;
     QLabel* m_picture;

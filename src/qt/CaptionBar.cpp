@@ -57,7 +57,8 @@ void CaptionBar::relayout() {
     update();
 }
 
-void CaptionBar::captionTextChanged() {
+void CaptionBar::setCaption(const QString& caption) {
+    m_caption = caption;
     const int next = 1 - m_shown;
     layOutCaption(m_lines[next]);
     if (m_lines[next].text() == m_lines[m_shown].text())
@@ -73,11 +74,10 @@ void CaptionBar::captionTextChanged() {
 }
 
 void CaptionBar::layOutCaption(TextLine& line) const {
-    const QString caption = m_window->windowTitle();
     const int room = textRect().width();
-    line.setText(caption, m_style.captionFont);
+    line.setText(m_caption, m_style.captionFont);
     if (line.width() > room) {
-        line.setText(QFontMetrics(m_style.captionFont).elidedText(caption, Qt::ElideRight, room),
+        line.setText(QFontMetrics(m_style.captionFont).elidedText(m_caption, Qt::ElideRight, room),
                      m_style.captionFont);
     }
 }

@@ -25,9 +25,9 @@ public:
 
     // Places the buttons again after a change of size or style.
     void relayout();
-    // The window's caption text changed (each second while a countdown runs): only the
-    // characters from the first that changed on, between the buttons, are painted again.
-    void captionTextChanged();
+    // The caption text (each second while a countdown runs): only the characters from the
+    // first that changed on, between the buttons, are painted again.
+    void setCaption(const QString& caption);
 
     // Moves the window as a drag of the caption would, from the press at `pressGlobal` to the
     // pointer at `global` (both in screen coordinates, the press made with the window at
@@ -44,8 +44,8 @@ protected:
 private:
     // Where the caption text goes, between the system-menu button and the roll-up button.
     QRect textRect() const;
-    // Lays the window's caption text out in `line`, cut short with an ellipsis where it does
-    // not fit between the buttons.
+    // Lays the caption text out in `line`, cut short with an ellipsis where it does not fit
+    // between the buttons.
     void layOutCaption(TextLine& line) const;
 
     const SkinStyle& m_style;
@@ -56,6 +56,7 @@ private:
     bool m_dragging = false;
     QPoint m_pressGlobal;
     QPoint m_startPos;
+    QString m_caption;
     // The caption text shown, and the one before it: a new text is laid out in the other one.
     TextLine m_lines[2];
     int m_shown = 0;

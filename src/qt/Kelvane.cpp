@@ -18,6 +18,7 @@
 #include "ShutDownSettingsPage.h"
 #include "SkinChangerPage.h"
 #include "SystemTimePage.h"
+#include "TimeSync.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -66,14 +67,12 @@ Kelvane::Kelvane(Backend& backend, QString executablePath)
     , m_fileDialog([this] { return static_cast<QWidget*>(m_mainWindow.get()); })
     , m_power(backend.power(), m_messages)
     , m_scheduler(m_power, backend.sound(), backend.keepAwake(), m_alerts, backend.timers())
-    , m_warnings(backend.sound(), backend.speech(), m_messages, m_fileDialog, m_alerts, m_scheduler)
+    , m_warnings(backend.sound(), backend.speech(), m_messages, m_fileDialog, m_alerts)
     , m_windowHooks(std::make_unique<WindowHooks>(*this))
-    , m_commands(m_scheduler, m_warnings, *m_windowHooks)
+    , m_commands(m_scheduler, *m_windowHooks)
     , m_timeServerSocket(&socketFromModule) {
     m_scheduler.setWarnings(&m_warnings);
     m_messages.setSkin([this](QMessageBox& box) { m_skins.styleMessageBox(box); });
-    // A sentence spoken by the voice preview holds the countdown as the tick's own does.
-    m_scheduler.setTickHold([this] { return m_warnings.speaking(); });
 }
 
 Kelvane::~Kelvane() {
@@ -81,6 +80,7 @@ Kelvane::~Kelvane() {
     m_alertWindow.reset();
     m_settings.reset();
     m_mainWindow.reset();
+    m_timeSync.reset();
     m_detector.reset();
 }
 
@@ -109,14 +109,14 @@ void Kelvane::prepareWindows() {
     auto* alerts = new AlertsPage(m_alerts, m_warnings);
     m_mainWindow->installPage(QStringLiteral("alerts"), alerts);
     // The synchroniser's creation sets its countdown to 30.
-    auto* systime = m_systemTime = new SystemTimePage(m_backend.clock(), *m_detector, m_messages,
-                                                      m_backend.timers(), m_timeServerSocket);
-    m_mainWindow->installPage(QStringLiteral("systime"), systime);
+    m_timeSync = std::make_unique<TimeSync>(m_timeServerSocket, m_backend.clock(), *m_detector,
+                                            m_messages, m_backend.timers());
+    m_mainWindow->installPage(QStringLiteral("systime"), new SystemTimePage(*m_timeSync));
     QWidget* systimeSheet = m_mainWindow->page(QStringLiteral("systime"));
-    QObject::connect(m_mainWindow.get(), &MainWindow::pageEntered, systime,
-                     [systime, systimeSheet](QWidget* page) {
+    QObject::connect(m_mainWindow.get(), &MainWindow::pageEntered, m_mainWindow.get(),
+                     [this, systimeSheet](QWidget* page) {
                          if (page == systimeSheet)
-                             systime->syncPageEntered();
+                             m_timeSync->syncPageEntered();
                      });
     m_mainWindow->installPage(QStringLiteral("about"), new AboutPage(m_mainWindow->imageList()));
 
@@ -195,13 +195,15 @@ void Kelvane::runCloseSteps() {
     // Before the close animation, while which the event loop runs on: no tick may perform the
     // action, open the alert window or start a sound any more.
     m_scheduler.stopForExit();
-    m_systemTime->timeSync().stopForExit();
+    m_timeSync->stopForExit();
     m_detector->setEnabled(false);
     m_settings->syncAutostartAtClose();
 }
 
 void Kelvane::createAlertWindow() {
     m_alertWindow = std::make_unique<AlertWindow>(m_warnings, m_mainWindow.get());
+    QObject::connect(m_alertWindow.get(), &AlertWindow::cancelTimerClicked, m_alertWindow.get(),
+                     [this] { m_scheduler.cancelTimer(); });
     m_skins.attachWindow(m_alertWindow.get(), SkinnedWindow::Alert);
     m_warnings.setAlertWindow(m_alertWindow.get());
 }

@@ -25,7 +25,7 @@ class Backend;
 class MainWindow;
 class OnlineDetector;
 class SettingsFile;
-class SystemTimePage;
+class TimeSync;
 
 // The program's objects, wired once: the main window with everything it owns, and the alert
 // window. The start-up sequence (main) creates them in its order.
@@ -89,8 +89,9 @@ private:
     // The System time page's socket, made from the network module at its first connect.
     DeferredSocket m_timeServerSocket;
     bool m_showingDetectorFailure = false;
+    // Declared after the socket and the detector it works with, before the page that shows it.
+    std::unique_ptr<TimeSync> m_timeSync;
     std::unique_ptr<MainWindow> m_mainWindow;
-    SystemTimePage* m_systemTime = nullptr; // owned by the main window
     std::unique_ptr<SettingsFile> m_settings;
     std::unique_ptr<AlertWindow> m_alertWindow;
 };

@@ -300,7 +300,7 @@ void MainWindow::showApplicationTitle(const std::string& text) {
 }
 
 void MainWindow::showWindowCaption(const std::string& text) {
-    setWindowTitle(QString::fromStdString(text));
+    m_frame->setCaption(QString::fromStdString(text));
 }
 
 void MainWindow::showCheckedAction(PowerAction action) {

@@ -56,6 +56,11 @@ SkinnedFrame::~SkinnedFrame() {
         m_window->removeEventFilter(this);
 }
 
+void SkinnedFrame::setCaption(const QString& caption) {
+    m_window->setWindowTitle(caption);
+    m_caption->setCaption(caption);
+}
+
 void SkinnedFrame::setSkinStyle(const SkinStyle& style) {
     m_style = style;
     applyGeometry();
@@ -146,9 +151,6 @@ bool SkinnedFrame::eventFilter(QObject* watched, QEvent* event) {
         }
         break;
     }
-    case QEvent::WindowTitleChange:
-        m_caption->captionTextChanged();
-        break;
     case QEvent::ActivationChange:
         m_caption->update();
         break;

@@ -39,6 +39,8 @@ public:
     const SkinStyle& skinStyle() const { return m_style; }
     // Restyles the frame; its metrics may change the window's size (a resize notification).
     void setSkinStyle(const SkinStyle& style);
+    // The caption: the window's title, and the text of the caption bar.
+    void setCaption(const QString& caption);
 
     QSize clientSize() const { return m_clientSize; }
     void setClientSize(QSize size);

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QTime>
 
 namespace kelvane {
@@ -50,22 +51,26 @@ QTime timeOf(const CalendarTime& time) {
 
 } // namespace
 
-SystemTimePage::SystemTimePage(ClockPort& clock, const OnlineState& detector,
-                               MessageBoxPort& messages, TimerPort& timers, DatagramSocket& socket,
-                               QWidget* parent)
-    : QWidget(parent) {
+SystemTimePage::SystemTimePage(TimeSync& sync, QWidget* parent)
+    : QWidget(parent)
+    , m_sync(sync) {
     setObjectName(QStringLiteral("systime"));
     setAccessibleName(caption());
     setMinimumSize(kWidth, kHeight);
     buildControls();
 
-    m_sync = std::make_unique<TimeSync>(*this, socket, clock, detector, messages, timers);
-    connect(m_servers, &QComboBox::currentIndexChanged, this, &SystemTimePage::serversIndexChanged);
+    m_sync.setView(this);
+    // The user's choices; what the synchroniser shows is set with the signals blocked.
+    connect(m_servers, &QComboBox::currentIndexChanged, this,
+            [this](int index) { m_sync.serverChosen(index); });
+    connect(m_interval, &QComboBox::currentIndexChanged, this,
+            [this](int index) { m_sync.intervalChosen(index); });
+    connect(m_syncBox, &QCheckBox::toggled, this,
+            [this](bool ticked) { m_sync.syncBoxTicked(ticked); });
 }
 
 SystemTimePage::~SystemTimePage() {
-    // The synchroniser goes before the socket it is bound to.
-    m_sync.reset();
+    m_sync.setView(nullptr);
 }
 
 void SystemTimePage::buildControls() {
@@ -118,15 +123,6 @@ void SystemTimePage::buildControls() {
     // No accessible name of its own: a screen reader reads the line's current text.
 }
 
-void SystemTimePage::serversIndexChanged() {
-    const QString text = m_servers->currentText();
-    const bool changed = text != m_serversText;
-    m_serversText = text;
-    // Selecting no entry is not a change of the box's text for the synchroniser.
-    if (changed && m_servers->currentIndex() >= 0)
-        m_sync->serverChosen();
-}
-
 void SystemTimePage::setText(PageText field, const std::string& text) {
     const QString value = QString::fromStdString(text);
     switch (field) {
@@ -148,31 +144,18 @@ void SystemTimePage::setText(PageText field, const std::string& text) {
     }
 }
 
-std::string SystemTimePage::serverText() const {
-    return m_servers->currentIndex() < 0 ? std::string() : m_servers->currentText().toStdString();
-}
-
-void SystemTimePage::selectServerEntry(int index) {
+void SystemTimePage::showServerEntry(int index) {
+    const QSignalBlocker quiet(m_servers);
     m_servers->setCurrentIndex(index);
 }
 
-void SystemTimePage::clearServerSelection() {
-    m_servers->setCurrentIndex(-1);
-}
-
-int SystemTimePage::intervalIndex() const {
-    return m_interval->currentIndex();
-}
-
-void SystemTimePage::selectIntervalEntry(int index) {
+void SystemTimePage::showIntervalEntry(int index) {
+    const QSignalBlocker quiet(m_interval);
     m_interval->setCurrentIndex(index);
 }
 
-bool SystemTimePage::syncTicked() const {
-    return m_syncBox->isChecked();
-}
-
-void SystemTimePage::setSyncTicked(bool ticked) {
+void SystemTimePage::showSyncTicked(bool ticked) {
+    const QSignalBlocker quiet(m_syncBox);
     m_syncBox->setChecked(ticked);
 }
 

@@ -5,7 +5,6 @@
 
 #include <QLocale>
 #include <QWidget>
-#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -14,16 +13,10 @@ class QLineEdit;
 
 namespace kelvane {
 
-class ClockPort;
-class DatagramSocket;
-class MessageBoxPort;
-class OnlineState;
-class TimerPort;
-
 // The page "System time syncronizer": server and interval boxes, local and server clocks,
 // round-trip time, clock error, the one-shot "Next time syncronize local clock" and the status
-// line, laid out for about 470 x 200 pixels. It owns the synchroniser (whose page tick starts
-// with syncPageEntered), bound to the socket it is given. Accessible names are the visible
+// line, laid out for about 470 x 200 pixels, over the synchroniser: it shows what the
+// synchroniser tells it and tells it what the user chose. Accessible names are the visible
 // captions; the status line's is its current text.
 class SystemTimePage final : public QWidget, public SyncPageView {
     Q_OBJECT
@@ -32,18 +25,14 @@ public:
     static constexpr int kWidth = 470;
     static constexpr int kHeight = 200;
 
-    // The ports and the socket must outlive the page.
-    SystemTimePage(ClockPort& clock, const OnlineState& detector, MessageBoxPort& messages,
-                   TimerPort& timers, DatagramSocket& socket, QWidget* parent = nullptr);
+    // `sync` outlives the page.
+    explicit SystemTimePage(TimeSync& sync, QWidget* parent = nullptr);
     ~SystemTimePage() override;
 
     // The caption of the tab sheet.
     static QString caption() { return QStringLiteral("System time syncronizer"); }
 
-    // The main window calls it when the page comes to the front.
-    void syncPageEntered() { m_sync->syncPageEntered(); }
-
-    TimeSync& timeSync() { return *m_sync; }
+    TimeSync& timeSync() { return m_sync; }
     // The locale whose formats the clocks and the clock error use (the system's by default).
     void setFormatLocale(const QLocale& locale) { m_locale = locale; }
 
@@ -51,13 +40,9 @@ public:
 
     // SyncPageView
     void setText(PageText field, const std::string& text) override;
-    std::string serverText() const override;
-    void selectServerEntry(int index) override;
-    void clearServerSelection() override;
-    int intervalIndex() const override;
-    void selectIntervalEntry(int index) override;
-    bool syncTicked() const override;
-    void setSyncTicked(bool ticked) override;
+    void showServerEntry(int index) override;
+    void showIntervalEntry(int index) override;
+    void showSyncTicked(bool ticked) override;
     std::string shortDateText(const CalendarTime& time) const override;
     std::string longTimeText(const CalendarTime& time) const override;
     std::string decimalSeparator() const override;
@@ -67,7 +52,6 @@ public:
 
 private:
     void buildControls();
-    void serversIndexChanged();
 
     QLocale m_locale;
     QLabel* m_serverLabel = nullptr;
@@ -84,8 +68,7 @@ private:
     QComboBox* m_interval = nullptr;
     QCheckBox* m_syncBox = nullptr;
     QLabel* m_status = nullptr;
-    QString m_serversText;
-    std::unique_ptr<TimeSync> m_sync;
+    TimeSync& m_sync;
 };
 
 } // namespace kelvane

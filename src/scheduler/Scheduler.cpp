@@ -72,6 +72,12 @@ void Scheduler::setView(SchedulerView* view) {
     m_view->showCheckedAction(m_checked);
 }
 
+std::uint32_t Scheduler::secondsLeft() const {
+    return std::uint32_t{m_state.hoursLeft} * 3600 +
+           static_cast<std::uint32_t>(m_state.minutesLeft) * 60 +
+           static_cast<std::uint32_t>(m_state.secondsLeft);
+}
+
 bool Scheduler::isTicking() const {
     return m_tickTimer->isActive();
 }
@@ -92,7 +98,7 @@ void Scheduler::setApplicationTitle(const std::string& title) {
 void Scheduler::tick() {
     // A box or a spoken sentence inside a tick keeps the event loop running; the ticks
     // that fall due meanwhile are dropped, not nested and not made up.
-    if (m_inTick || (m_tickHold && m_tickHold()))
+    if (m_inTick || (m_warnings && m_warnings->speaking()))
         return;
     TickGuard guard(m_inTick);
     if (m_state.running != 1)
@@ -134,8 +140,9 @@ void Scheduler::warnIfLeadTime() {
         m_warnings->showAlertWindow();
     if (kind == AlertKind::Audio)
         m_warnings->playAlertSound();
-    if (kind == AlertKind::Voice)
-        m_warnings->speakWarning();
+    // Nothing is spoken before an action has been chosen.
+    if (kind == AlertKind::Voice && m_chosen)
+        m_warnings->speakWarning(*m_chosen);
 }
 
 void Scheduler::showCountdown() {
@@ -164,6 +171,22 @@ void Scheduler::startCountdown(StartFrom from) {
         m_view->showMainPageIfSettingsShowing();
 }
 
+void Scheduler::startCountdownFor(std::uint32_t seconds) {
+    m_hours.setValue(static_cast<int>(seconds / 3600));
+    m_minutes.setValue(static_cast<int>(seconds / 60 % 60));
+    // Whether or not the edits changed (a value set again runs no handler) or clamped (0
+    // minutes at 0 hours), the countdown runs from exactly this.
+    m_state.hoursLeft = static_cast<std::uint16_t>(seconds / 3600);
+    m_state.minutesLeft = static_cast<std::int8_t>(seconds / 60 % 60);
+    m_state.secondsLeft = static_cast<std::int8_t>(seconds % 60);
+    startCountdown(StartFrom::Tray);
+}
+
+void Scheduler::startCountdownFromSetTime() {
+    reloadTimeFromControls();
+    startCountdown(StartFrom::Tray);
+}
+
 void Scheduler::pauseCountdown() {
     setText(m_windowCaption, kStoppedCaption, &SchedulerView::showWindowCaption);
     m_state.running = 0;
@@ -179,6 +202,12 @@ void Scheduler::cancelCountdown() {
     setText(m_countdown, kTimerStopped, &SchedulerView::showCountdown);
     reloadTimeFromControls();
     setText(m_applicationTitle, kStoppedTitle, &SchedulerView::showApplicationTitle);
+}
+
+void Scheduler::cancelTimer() {
+    cancelCountdown();
+    if (m_warnings)
+        m_warnings->closeAlertWindow();
 }
 
 void Scheduler::fireAction() {
@@ -286,6 +315,15 @@ void Scheduler::quickLogOff() {
 void Scheduler::resetFromMinuteAtCreation() {
     m_state.secondsLeft = 0;
     m_state.minutesLeft = static_cast<std::int8_t>(m_minutes.value());
+}
+
+void Scheduler::loadHours(int hours) {
+    m_state.hoursLeft = static_cast<std::uint16_t>(hours);
+}
+
+void Scheduler::loadMinutes(int minutes) {
+    m_state.minutesLeft = static_cast<std::int8_t>(minutes);
+    m_state.secondsLeft = 0;
 }
 
 void Scheduler::showTimeWithTwoDigits() {

@@ -3,8 +3,9 @@
 #include "ActionTable.h"
 #include "SchedulerState.h"
 #include "SpinEditModel.h"
+#include "WarningHooks.h"
 
-#include <functional>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -16,19 +17,6 @@ class PeriodicTimer;
 class PowerActions;
 class SoundPort;
 class TimerPort;
-
-// What the countdown needs from the warnings. Each call only performs its warning; the
-// tick decides when.
-class WarningHooks {
-public:
-    virtual ~WarningHooks() = default;
-    virtual void showAlertWindow() = 0; // marks it shown by the countdown, then shows it
-    virtual void playAlertSound() = 0;
-    virtual void speakWarning() = 0; // speaks the chosen action's sentence; returns when spoken
-    virtual bool alertWindowShowing() const = 0;
-    virtual void setAlertLine(const std::string& line) = 0; // the window's live line
-    virtual void closeAlertWindow() = 0;
-};
 
 // The window around the countdown. The scheduler tells it every text and state it shows as
 // they change, and all of them once when the view is attached.
@@ -81,9 +69,6 @@ public:
     // Attaching a view shows it the present texts and states at once.
     void setView(SchedulerView* view);
     void setWarnings(WarningHooks* warnings) { m_warnings = warnings; }
-    // While `hold` answers true (a sentence being spoken outside a tick), ticks are
-    // dropped as they are inside one.
-    void setTickHold(std::function<bool()> hold) { m_tickHold = std::move(hold); }
 
     // The time controls: hours 0 to 900, minutes 1 to 60 (0 allowed with an hour set).
     SpinEditModel& hoursEdit() { return m_hours; }
@@ -100,7 +85,10 @@ public:
 
     // State and outputs.
     const SchedulerState& state() const { return m_state; }
-    SchedulerState& state() { return m_state; }
+    // The countdown runs (its running flag is 1).
+    bool isRunning() const { return m_state.running == 1; }
+    // The time left on the countdown.
+    std::uint32_t secondsLeft() const;
     bool isTicking() const;
     const std::string& countdownText() const { return m_countdown; }
     const std::string& actionCaption() const { return m_actionCaption; }
@@ -114,8 +102,18 @@ public:
     // the action after 00 : 00 : 00.
     void tick();
     void startCountdown(StartFrom from);
+    // A start from outside the window with a time of its own: the edits show its whole hours
+    // and minutes (their change handlers run as for a typed time, hours first), then the
+    // countdown runs from exactly `seconds`, started as the tray's "Start Timer".
+    void startCountdownFor(std::uint32_t seconds);
+    // A start from outside the window without a time: from the hours and minutes set in the
+    // window with 0 seconds, as the tray's "Start Timer".
+    void startCountdownFromSetTime();
     void pauseCountdown();
     void cancelCountdown();
+    // The alert window's "CANCEL TIMER", and a cancel from outside the window: the countdown is
+    // cancelled, then the alert window closes.
+    void cancelTimer();
     // Stops the countdown, reloads the set time and performs the checked action.
     void fireAction();
     // The program is closing: the tick timer stops and the countdown with it, so that nothing
@@ -134,6 +132,10 @@ public:
 
     // Start-up: `secondsLeft` 0 and `minutesLeft` from the minutes edit (before the load).
     void resetFromMinuteAtCreation();
+    // The settings load's two steps: the countdown's hours as stored (the rest stays), then
+    // its minutes as stored with 0 seconds.
+    void loadHours(int hours);
+    void loadMinutes(int minutes);
     // Start-up: the 1 s tick starts again from now, unless a countdown runs (its second would
     // stretch). The program is built while the splash shows; restarted with the window's
     // creation steps, the tick falls due together with the detector's poll, one wake-up a
@@ -162,7 +164,6 @@ private:
     std::unique_ptr<PeriodicTimer> m_tickTimer;
     SchedulerView* m_view = nullptr;
     WarningHooks* m_warnings = nullptr;
-    std::function<bool()> m_tickHold;
 
     SchedulerState m_state;
     SpinEditModel m_hours;

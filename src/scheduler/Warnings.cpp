@@ -1,5 +1,6 @@
 #include "Warnings.h"
 
+#include "ActionTable.h"
 #include "AlertSettings.h"
 #include "AlertView.h"
 #include "FileDialogPort.h"
@@ -34,31 +35,27 @@ std::string warningSentence(const ActionRow& action, const std::string& lead) {
 }
 
 Warnings::Warnings(SoundPort& sound, SpeechPort& speech, MessageBoxPort& messages,
-                   FileDialogPort& files, AlertSettings& alerts, Scheduler& scheduler)
+                   FileDialogPort& files, AlertSettings& alerts)
     : m_sound(sound)
     , m_speech(speech)
     , m_messages(messages)
     , m_files(files)
-    , m_alerts(alerts)
-    , m_scheduler(scheduler) {}
+    , m_alerts(alerts) {}
 
 void Warnings::showAlertWindow() {
     if (m_window == nullptr)
         return;
-    m_window->setShownByCountdown(1);
+    m_shownByCountdown = 1;
     m_window->showOrBringToFront();
 }
 
-void Warnings::speakWarning() {
-    const ActionRow* action = m_scheduler.chosenAction();
-    if (action == nullptr)
-        return;
-    if (!speakOnce(warningSentence(*action, m_alerts.leadTime().text())))
+void Warnings::speakWarning(const ActionRow& action) {
+    if (!speakOnce(warningSentence(action, m_alerts.leadTime().text())))
         m_messages.postSkinnedMessage(m_speech.failureMessage(), MessageType::Error);
 }
 
 bool Warnings::alertWindowShowing() const {
-    return m_window && m_window->isShowing();
+    return m_window && m_windowShowing;
 }
 
 void Warnings::setAlertLine(const std::string& line) {
@@ -99,14 +96,14 @@ void Warnings::speak(const std::string& sentence) {
 }
 
 void Warnings::alertWindowShown() {
-    if (m_window && m_window->shownByCountdown() != 0 && m_alerts.warningEnabled() &&
+    m_windowShowing = true;
+    if (m_shownByCountdown != 0 && m_alerts.warningEnabled() &&
         m_alerts.kind() == AlertKind::VisualAndAudio)
         playAlertSound();
 }
 
-void Warnings::cancelTimer() {
-    m_scheduler.cancelCountdown();
-    closeAlertWindow();
+void Warnings::alertWindowHidden() {
+    m_windowShowing = false;
 }
 
 void Warnings::ignoreWarning() {

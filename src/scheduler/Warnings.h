@@ -1,12 +1,13 @@
 #pragma once
 
-#include "Scheduler.h"
+#include "WarningHooks.h"
 
-#include <optional>
+#include <cstdint>
 #include <string>
 
 namespace kelvane {
 
+struct ActionRow;
 class AlertSettings;
 class AlertView;
 class FileDialogPort;
@@ -21,29 +22,33 @@ inline constexpr const char* kOpenDialogFilter = "WAV Files (*.wav)|*.wav|All fi
 // The sentence the tick speaks for `action` with the lead time as shown (`lead`).
 std::string warningSentence(const ActionRow& action, const std::string& lead);
 
-// The warnings before the power action, the commands of the "Alerts" page and the two
-// buttons of the alert window. Plain C++ over the ports; one instance, owned by the
-// program's wiring. The tick reaches it through WarningHooks.
+// The warnings before the power action, the commands of the "Alerts" page and the alert
+// window's "IGNORE WARNING"; whether the alert window shows, and whether the countdown showed
+// it. Plain C++ over the ports; one instance, owned by the program's wiring. The tick reaches
+// it through WarningHooks.
 class Warnings final : public WarningHooks {
 public:
     Warnings(SoundPort& sound, SpeechPort& speech, MessageBoxPort& messages, FileDialogPort& files,
-             AlertSettings& alerts, Scheduler& scheduler);
+             AlertSettings& alerts);
     Warnings(const Warnings&) = delete;
     Warnings& operator=(const Warnings&) = delete;
 
-    // The alert window, created after the main window; nullptr leaves every window call
-    // without effect.
-    void setAlertWindow(AlertView* window) { m_window = window; }
+    // The alert window, created after the main window, hidden; nullptr leaves every window
+    // call without effect.
+    void setAlertWindow(AlertView* window) {
+        m_window = window;
+        m_windowShowing = false;
+    }
 
     // WarningHooks, called by the tick at the lead time.
     void showAlertWindow() override;
     // Nothing for an empty file name; looped with SND_ASYNC + SND_LOOP (the name is not
     // marked as a file name), else once with SND_FILENAME + SND_ASYNC.
     void playAlertSound() override;
-    // Nothing before an action has been chosen. When the sentence cannot be spoken, the box
-    // that says why is shown without waiting for it: the countdown goes on behind it, and
-    // an unattended countdown still performs its action on time.
-    void speakWarning() override;
+    // When the sentence cannot be spoken, the box that says why is shown without waiting for
+    // it: the countdown goes on behind it, and an unattended countdown still performs its
+    // action on time.
+    void speakWarning(const ActionRow& action) override;
     bool alertWindowShowing() const override;
     void setAlertLine(const std::string& line) override;
     void closeAlertWindow() override;
@@ -56,13 +61,16 @@ public:
 
     // True while speak() waits for a sentence. The tick timer must not tick meanwhile
     // (a preview's sentence holds the countdown as the tick's own does).
-    bool speaking() const { return m_speaking; }
+    bool speaking() const override { return m_speaking; }
 
-    // The alert window's show event: plays the sound of a visual-and-audio warning that the
-    // countdown opened.
+    // 0 until the countdown first shows the alert window, then 1; nothing clears it.
+    std::uint8_t shownByCountdown() const { return m_shownByCountdown; }
+
+    // The alert window was shown (by any way): plays the sound of a visual-and-audio warning
+    // once the countdown has shown the window.
     void alertWindowShown();
-    // "CANCEL TIMER": cancels the countdown, then closes the alert window.
-    void cancelTimer();
+    // The alert window was hidden.
+    void alertWindowHidden();
     // "IGNORE WARNING": stops the sound, closes the alert window.
     void ignoreWarning();
 
@@ -81,8 +89,9 @@ private:
     MessageBoxPort& m_messages;
     FileDialogPort& m_files;
     AlertSettings& m_alerts;
-    Scheduler& m_scheduler;
     AlertView* m_window = nullptr;
+    bool m_windowShowing = false;
+    std::uint8_t m_shownByCountdown = 0;
     bool m_speaking = false;
 };
 

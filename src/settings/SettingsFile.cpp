@@ -194,12 +194,11 @@ void SettingsFile::loadOrThrow() {
         const auto hours = scheduler.hoursEdit().textAsInt();
         if (!hours)
             throw SettingsLoadError("Hour is not a number");
-        scheduler.state().hoursLeft = static_cast<std::uint16_t>(*hours);
+        scheduler.loadHours(*hours);
         const auto minutes = scheduler.minutesEdit().textAsInt();
         if (!minutes)
             throw SettingsLoadError("Minute is not a number");
-        scheduler.state().minutesLeft = static_cast<std::int8_t>(*minutes);
-        scheduler.state().secondsLeft = 0;
+        scheduler.loadMinutes(*minutes);
 
         AlertSettings& alerts = m_parts.alerts;
         const std::string alert = ini.readString(kSettings, "Alert");

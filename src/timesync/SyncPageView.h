@@ -15,30 +15,22 @@ enum class PageText {
     ClockError,    // "clock error (sec)"
 };
 
-// The controls of the System time page as the synchroniser reads and writes them. The
-// controls hold the state the page shows; the synchroniser holds the rest.
+// The controls of the System time page as the synchroniser shows them. The synchroniser holds
+// the page's state (the chosen server, interval and sync box) and tells the view; the view
+// tells the synchroniser what the user chose (TimeSync::serverChosen, intervalChosen,
+// syncBoxTicked). Nothing here runs a handler.
 class SyncPageView {
 public:
     virtual ~SyncPageView() = default;
 
     virtual void setText(PageText field, const std::string& text) = 0;
 
-    // The server box: the selected entry's text, empty when the empty entry or nothing is
-    // selected.
-    virtual std::string serverText() const = 0;
-    // Selects entry `index` (0 is the empty first entry). When the text changes this runs
-    // TimeSync::serverChosen before it returns.
-    virtual void selectServerEntry(int index) = 0;
-    // Selects no entry; runs no handler.
-    virtual void clearServerSelection() = 0;
-
-    // The interval box: the selected entry's position, -1 when none is selected.
-    virtual int intervalIndex() const = 0;
-    virtual void selectIntervalEntry(int index) = 0;
-
+    // The server box selects entry `index`: 0 is the empty first entry, -1 none.
+    virtual void showServerEntry(int index) = 0;
+    // The interval box selects entry `index`, -1 none.
+    virtual void showIntervalEntry(int index) = 0;
     // "Next time syncronize local clock".
-    virtual bool syncTicked() const = 0;
-    virtual void setSyncTicked(bool ticked) = 0;
+    virtual void showSyncTicked(bool ticked) = 0;
 
     // The user's short date format, long time format and decimal separator.
     virtual std::string shortDateText(const CalendarTime& time) const = 0;

@@ -25,10 +25,9 @@ bool isDenial(const std::string& kissCode) {
 
 } // namespace
 
-TimeSync::TimeSync(SyncPageView& view, DatagramSocket& socket, ClockPort& clock,
-                   const OnlineState& detector, MessageBoxPort& messages, TimerPort& timers)
-    : m_view(view)
-    , m_socket(socket)
+TimeSync::TimeSync(DatagramSocket& socket, ClockPort& clock, const OnlineState& detector,
+                   MessageBoxPort& messages, TimerPort& timers)
+    : m_socket(socket)
     , m_clock(clock)
     , m_detector(detector)
     , m_messages(messages)
@@ -45,6 +44,27 @@ TimeSync::~TimeSync() {
     m_socket.setConnectedHandler(nullptr);
     m_socket.setErrorHandler(nullptr);
     m_socket.setDataHandler(nullptr);
+}
+
+void TimeSync::setView(SyncPageView* view) {
+    m_view = view;
+    if (m_view == nullptr)
+        return;
+    m_view->showServerEntry(m_serverEntry);
+    m_view->showIntervalEntry(m_intervalIndex);
+    m_view->showSyncTicked(m_syncTicked);
+}
+
+void TimeSync::show(PageText field, const std::string& text) {
+    if (m_view)
+        m_view->setText(field, text);
+}
+
+void TimeSync::showServerEntry(int index, const std::string& text) {
+    m_serverEntry = index;
+    m_serverBoxText = text;
+    if (m_view)
+        m_view->showServerEntry(index);
 }
 
 SyncState TimeSync::state() const {
@@ -70,10 +90,17 @@ bool TimeSync::isTicking() const {
     return m_pageTimer->isActive();
 }
 
-void TimeSync::serverChosen() {
-    const std::string text = m_view.serverText();
+void TimeSync::serverChosen(int index) {
+    const std::vector<std::string>& entries = timeServerEntries();
+    const std::string text = index > 0 && static_cast<std::size_t>(index) < entries.size()
+                                 ? entries[static_cast<std::size_t>(index)]
+                                 : std::string();
+    m_serverEntry = index;
+    if (text == m_serverBoxText)
+        return;
+    m_serverBoxText = text;
     if (text.empty()) {
-        m_view.setText(PageText::Status, kSelectPromptText);
+        show(PageText::Status, kSelectPromptText);
         return;
     }
     if (m_detector.isOnline()) {
@@ -86,23 +113,32 @@ void TimeSync::serverChosen() {
         m_serverResolved = false;
         m_serverName = text;
         m_rateFactor = 1;
-        const int interval = m_view.intervalIndex();
+        const int interval = m_intervalIndex;
         if (interval > 0)
             m_secondsToNext = intervalSeconds(interval);
         return;
     }
     m_messages.skinnedMessage(kOfflineWarningText, MessageType::Warning);
-    // Back to the empty entry, which runs this handler again and shows the prompt.
-    m_view.selectServerEntry(0);
+    // Back to the empty entry, and its prompt.
+    showServerEntry(0, std::string());
+    show(PageText::Status, kSelectPromptText);
+}
+
+void TimeSync::intervalChosen(int index) {
+    m_intervalIndex = index;
+}
+
+void TimeSync::syncBoxTicked(bool ticked) {
+    m_syncTicked = ticked;
 }
 
 void TimeSync::pageTick() {
     const CalendarTime local = m_clock.localNow();
-    m_view.setText(PageText::LocalTime, dateTimeText(local));
+    show(PageText::LocalTime, dateTimeText(local));
 
     if (m_serverTime) {
         m_serverTime = m_serverTime->plusMilliseconds(1000);
-        m_view.setText(PageText::ServerTime, dateTimeText(m_serverTime->calendar()));
+        show(PageText::ServerTime, dateTimeText(m_serverTime->calendar()));
     }
 
     // A lookup still running stands for a tick still blocked in it.
@@ -122,7 +158,7 @@ void TimeSync::countdownStep() {
     if (!m_serverResolved || m_secondsToNext <= 0)
         return;
     --m_secondsToNext;
-    m_view.setText(PageText::Status, std::to_string(m_secondsToNext) + " secs. to next request...");
+    show(PageText::Status, std::to_string(m_secondsToNext) + " secs. to next request...");
     if (m_secondsToNext == 0) {
         requestTime();
         m_secondsToNext = scheduledInterval();
@@ -130,7 +166,7 @@ void TimeSync::countdownStep() {
 }
 
 int TimeSync::scheduledInterval() const {
-    const std::int64_t interval = intervalSeconds(m_view.intervalIndex());
+    const std::int64_t interval = intervalSeconds(m_intervalIndex);
     if (m_rateFactor == 1)
         return static_cast<int>(interval);
     const std::int64_t longest = std::max<std::int64_t>(interval, kMaxIntervalSeconds);
@@ -145,7 +181,7 @@ void TimeSync::resumeTick() {
 }
 
 void TimeSync::resolveServer() {
-    m_view.setText(PageText::Status, "resolving " + m_view.serverText() + " ...");
+    show(PageText::Status, "resolving " + m_serverBoxText + " ...");
     m_socket.close();
     m_origins.clear();
     m_socket.setProtocol("udp");
@@ -157,7 +193,7 @@ void TimeSync::resolveServer() {
 
 void TimeSync::socketConnected() {
     m_connecting = false;
-    m_view.setText(PageText::Status, m_socket.address() + " resolved.");
+    show(PageText::Status, m_socket.address() + " resolved.");
     m_serverResolved = true;
     requestTime();
     resumeTick();
@@ -166,22 +202,24 @@ void TimeSync::socketConnected() {
 void TimeSync::socketFailed() {
     m_connecting = false;
     dropServer("error " + std::to_string(m_socket.lastError()));
-    m_view.selectIntervalEntry(0);
+    m_intervalIndex = 0;
+    if (m_view)
+        m_view->showIntervalEntry(0);
     resumeTick();
 }
 
 void TimeSync::dropServer(const std::string& status) {
-    m_view.setText(PageText::Status, status);
+    show(PageText::Status, status);
     // Closed, so that nothing the old server sends later is read.
     m_socket.close();
     m_origins.clear();
-    m_view.clearServerSelection();
+    showServerEntry(-1, std::string());
     m_serverName.clear();
     m_serverResolved = false;
 }
 
 void TimeSync::requestTime() {
-    m_view.setText(PageText::Status, kRequestingText);
+    show(PageText::Status, kRequestingText);
     NtpStamp origin;
     while (origin.isZero())
         origin = {m_random(), m_random()};
@@ -218,12 +256,12 @@ void TimeSync::datagramArrived() {
     if (check.answersRequest())
         m_origins.answer();
     if (!check.ok()) {
-        m_view.setText(PageText::Status, refusalText(check));
+        show(PageText::Status, refusalText(check));
         if (check.fault == ReplyFault::KissOfDeath)
             kissOfDeath(check.kissCode);
         return;
     }
-    m_view.setText(PageText::Status, kReceivedText);
+    show(PageText::Status, kReceivedText);
 
     const SntpPacket reply = SntpPacket::fromBytes(datagram->data.data(), datagram->data.size());
     SntpExchange exchange;
@@ -233,15 +271,15 @@ void TimeSync::datagramArrived() {
     exchange.t4 = arrival;
     exchange.t4Seconds = ntpSecondsOf(arrivalTime);
 
-    m_view.setText(PageText::ClockError,
-                   clockErrorText(exchange.error(), m_view.decimalSeparator()));
-    m_view.setText(PageText::RoundTripTime, roundTripText(exchange.delay()));
+    show(PageText::ClockError,
+         clockErrorText(exchange.error(), m_view ? m_view->decimalSeparator() : "."));
+    show(PageText::RoundTripTime, roundTripText(exchange.delay()));
 
     const DateTimeValue corrected =
         DateTimeValue::fromCalendar(m_clock.localNow()).plusSeconds(exchange.offset());
     m_serverTime = corrected;
 
-    if (!m_view.syncTicked() || m_settingClock)
+    if (!m_syncTicked || m_settingClock)
         return;
     m_settingClock = true;
     std::weak_ptr<TimeSync*> self = m_self;
@@ -256,21 +294,25 @@ void TimeSync::datagramArrived() {
 void TimeSync::clockSet(bool ok, const std::string& reason) {
     m_settingClock = false;
     if (!ok) {
-        m_view.setText(PageText::Status,
-                       reason.empty() ? std::string("clock not set.") : "clock not set: " + reason);
+        show(PageText::Status,
+             reason.empty() ? std::string("clock not set.") : "clock not set: " + reason);
         return;
     }
-    m_view.setText(PageText::Status, kCorrectedText);
-    m_view.setSyncTicked(false);
+    show(PageText::Status, kCorrectedText);
+    m_syncTicked = false;
+    if (m_view)
+        m_view->showSyncTicked(false);
     // The server may have been dropped while the clock port was busy.
     if (m_serverResolved)
         requestTime();
 }
 
 std::string TimeSync::dateTimeText(const CalendarTime& time) const {
-    std::string text = m_view.shortDateText(time);
+    if (m_view == nullptr)
+        return {};
+    std::string text = m_view->shortDateText(time);
     if (time.hour != 0 || time.minute != 0 || time.second != 0)
-        text += " " + m_view.longTimeText(time);
+        text += " " + m_view->longTimeText(time);
     return text;
 }
 

@@ -3,6 +3,7 @@
 #include "DateTimeValue.h"
 #include "NtpStamp.h"
 #include "ReplyCheck.h"
+#include "SyncPageView.h"
 
 #include <memory>
 #include <optional>
@@ -16,7 +17,6 @@ class DatagramSocket;
 class MessageBoxPort;
 class OnlineState;
 class PeriodicTimer;
-class SyncPageView;
 class TimerPort;
 
 // The schedule's state: idle (no server), choosing (a server chosen, the socket not yet
@@ -62,19 +62,27 @@ public:
     // poll interval, 2^17 s (36.4 hours).
     static constexpr int kMaxIntervalSeconds = 131072;
 
-    TimeSync(SyncPageView& view, DatagramSocket& socket, ClockPort& clock,
-             const OnlineState& detector, MessageBoxPort& messages, TimerPort& timers);
+    TimeSync(DatagramSocket& socket, ClockPort& clock, const OnlineState& detector,
+             MessageBoxPort& messages, TimerPort& timers);
     ~TimeSync();
     TimeSync(const TimeSync&) = delete;
     TimeSync& operator=(const TimeSync&) = delete;
+
+    // Attaching a view shows it the boxes' present state at once; nullptr detaches it.
+    void setView(SyncPageView* view);
 
     // The page was entered: starts the page's tick (once).
     void syncPageEntered();
     // The program is ending: the tick stops and the socket closes, so no request goes out and
     // no reply sets the clock while the window closes.
     void stopForExit();
-    // The server box's text changed.
-    void serverChosen();
+    // The user chose server box entry `index` of timeServerEntries() (0: the empty entry).
+    // Nothing happens when the box's text stays the same.
+    void serverChosen(int index);
+    // The user chose interval box entry `index`.
+    void intervalChosen(int index);
+    // The user ticked or cleared "Next time syncronize local clock".
+    void syncBoxTicked(bool ticked);
     // One tick of the page: the clocks, then the schedule.
     void pageTick();
     // (Re)connects the socket to serverName().
@@ -85,6 +93,12 @@ public:
     void datagramArrived();
     // Builds and sends one request.
     void requestTime();
+
+    // The server box's text (empty for the empty entry or none), the interval box's entry (-1:
+    // none, which counts as the first) and the sync box.
+    const std::string& serverBoxText() const { return m_serverBoxText; }
+    int intervalIndex() const { return m_intervalIndex; }
+    bool syncTicked() const { return m_syncTicked; }
 
     const std::string& serverName() const { return m_serverName; }
     bool serverResolved() const { return m_serverResolved; }
@@ -111,13 +125,19 @@ private:
     void dropServer(const std::string& status);
     std::string dateTimeText(const CalendarTime& time) const;
     void clockSet(bool ok, const std::string& reason);
+    void show(PageText field, const std::string& text);
+    void showServerEntry(int index, const std::string& text);
 
-    SyncPageView& m_view;
+    SyncPageView* m_view = nullptr;
     DatagramSocket& m_socket;
     ClockPort& m_clock;
     const OnlineState& m_detector;
     MessageBoxPort& m_messages;
 
+    std::string m_serverBoxText;
+    int m_serverEntry = -1;
+    int m_intervalIndex = -1;
+    bool m_syncTicked = false;
     std::string m_serverName;
     bool m_serverResolved = false;
     int m_secondsToNext = 30;

@@ -125,9 +125,11 @@ LRESULT AlertWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 if (m_visibility)
                     m_visibility(true);
                 m_warnings.alertWindowShown();
-            } else if (m_visibility) {
+            } else {
+                m_warnings.alertWindowHidden();
                 // Reported once the hide has happened.
-                PostMessageW(hwnd(), WM_APP, 0, 0);
+                if (m_visibility)
+                    PostMessageW(hwnd(), WM_APP, 0, 0);
             }
         }
         break;
@@ -138,7 +140,8 @@ LRESULT AlertWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
         if (HIWORD(wParam) == BN_CLICKED) {
             if (LOWORD(wParam) == ids::AlertCancel) {
-                m_warnings.cancelTimer();
+                if (m_cancel)
+                    m_cancel();
                 return 0;
             }
             if (LOWORD(wParam) == ids::AlertIgnore) {

@@ -68,7 +68,7 @@ Program::Program(Backend& backend, Desktop& desktop, std::string executablePath)
     , m_fileDialog([this] { return m_mainWindow ? m_mainWindow->hwnd() : nullptr; })
     , m_power(backend.power(), m_messages)
     , m_scheduler(m_power, backend.sound(), backend.keepAwake(), m_alerts, backend.timers())
-    , m_warnings(backend.sound(), backend.speech(), m_messages, m_fileDialog, m_alerts, m_scheduler)
+    , m_warnings(backend.sound(), backend.speech(), m_messages, m_fileDialog, m_alerts)
     , m_skins(desktop.look,
               [this] {
                   if (m_mainWindow)
@@ -79,10 +79,8 @@ Program::Program(Backend& backend, Desktop& desktop, std::string executablePath)
                       m_alertWindow->lookChanged();
               })
     , m_windowHooks(std::make_unique<WindowHooks>(*this))
-    , m_commands(m_scheduler, m_warnings, *m_windowHooks) {
+    , m_commands(m_scheduler, *m_windowHooks) {
     m_scheduler.setWarnings(&m_warnings);
-    // A sentence spoken by the voice preview holds the countdown as the tick's own does.
-    m_scheduler.setTickHold([this] { return m_warnings.speaking(); });
 }
 
 Program::~Program() {
@@ -96,6 +94,7 @@ Program::~Program() {
     m_systemTime.reset();
     m_alertsPage.reset();
     m_mainWindow.reset();
+    m_timeSync.reset();
     m_detector.reset();
 }
 
@@ -124,13 +123,14 @@ void Program::createMainWindow() {
 
     m_alertsPage = std::make_unique<AlertsPage>(window.page(L"alerts"), m_alerts, m_warnings);
     // The synchroniser's creation sets its countdown to 30.
-    m_systemTime = std::make_unique<SystemTimePage>(window.page(L"systime"), m_backend.clock(),
-                                                    *m_detector, m_messages, m_backend.timers());
+    m_timeSync = std::make_unique<TimeSync>(m_timeServerSocket, m_backend.clock(), *m_detector,
+                                            m_messages, m_backend.timers());
+    m_systemTime = std::make_unique<SystemTimePage>(window.page(L"systime"), *m_timeSync);
     m_about = std::make_unique<AboutPage>(window.page(L"about"), m_desktop.pictures);
     window.addCommandTarget([this](int id) { return m_about->command(id); });
     window.setPageEnteredHandler([this, &window](Panel& page) {
         if (&page == &window.page(L"systime"))
-            m_systemTime->syncPageEntered();
+            m_timeSync->syncPageEntered();
         else if (&page == &window.page(L"ShutSettings"))
             m_scheduler.shutDownSettingsShown();
     });
@@ -181,7 +181,7 @@ void Program::runCloseSteps() {
     // Before the close animation: no tick may perform the action, open the alert window,
     // start a sound, send a request or set the clock any more.
     m_scheduler.stopForExit();
-    m_systemTime->sync().stopForExit();
+    m_timeSync->stopForExit();
     m_detector->setEnabled(false);
     m_settings->syncAutostartAtClose();
 }
@@ -191,6 +191,7 @@ void Program::createAlertWindow() {
         std::make_unique<AlertWindow>(m_warnings, m_desktop.application.hwnd(),
                                       m_mainWindow->hwnd(), m_desktop.look, m_desktop.pictures);
     m_warnings.setAlertWindow(m_alertWindow.get());
+    m_alertWindow->setCancelHandler([this] { m_scheduler.cancelTimer(); });
     m_mainWindow->shell().setOtherWindowShowing([this] { return m_alertWindow->isShowing(); });
     m_alertWindow->setVisibilityHook(
         [this](bool shown) { m_mainWindow->shell().otherWindowShown(shown); });

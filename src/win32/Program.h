@@ -14,6 +14,7 @@
 #include "Win32FileDialog.h"
 #include "Win32MessageBoxes.h"
 #include "Win32ThreadRunner.h"
+#include "WinsockDatagramSocket.h"
 
 #include <memory>
 #include <string>
@@ -22,6 +23,7 @@ namespace kelvane {
 class Backend;
 class OnlineDetector;
 class SettingsFile;
+class TimeSync;
 } // namespace kelvane
 
 namespace kelvane::win32 {
@@ -98,6 +100,9 @@ private:
     // it and waits for a lookup still running.
     Win32ThreadRunner m_lookups;
     std::unique_ptr<OnlineDetector> m_detector;
+    // The System time page's socket and synchroniser.
+    WinsockDatagramSocket m_timeServerSocket;
+    std::unique_ptr<TimeSync> m_timeSync;
     bool m_showingDetectorFailure = false;
     std::unique_ptr<MainWindow> m_mainWindow;
     std::unique_ptr<AlertsPage> m_alertsPage;

@@ -6,7 +6,6 @@
 #include "TimeSync.h"
 #include "Ui.h"
 #include "Win32Wide.h"
-#include "WinsockDatagramSocket.h"
 
 #include <commctrl.h>
 
@@ -26,24 +25,11 @@ SYSTEMTIME systemTimeOf(const CalendarTime& time) {
     return result;
 }
 
-std::wstring comboText(HWND combo, LRESULT index) {
-    if (index < 0)
-        return {};
-    const LRESULT length = SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
-    if (length <= 0)
-        return {};
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(index),
-                 reinterpret_cast<LPARAM>(text.data()));
-    text.resize(static_cast<std::size_t>(length));
-    return text;
-}
-
 } // namespace
 
-SystemTimePage::SystemTimePage(Panel& page, ClockPort& clock, const OnlineState& detector,
-                               MessageBoxPort& messages, TimerPort& timers, DatagramSocket* socket)
-    : m_clockFont(createFont(L"Arial", pixelsOfPoints(9), true)) {
+SystemTimePage::SystemTimePage(Panel& page, TimeSync& sync)
+    : m_clockFont(createFont(L"Arial", pixelsOfPoints(9), true))
+    , m_sync(sync) {
     RECT area{};
     GetClientRect(page.hwnd(), &area);
     // Two columns over the page's width: the second begins at its middle.
@@ -90,36 +76,25 @@ SystemTimePage::SystemTimePage(Panel& page, ClockPort& clock, const OnlineState&
     // A status bar places itself along its parent's bottom when told of a size.
     SendMessageW(m_status, WM_SIZE, 0, 0);
 
-    if (socket == nullptr) {
-        m_ownSocket = std::make_unique<WinsockDatagramSocket>();
-        socket = m_ownSocket.get();
-    }
-    m_sync = std::make_unique<TimeSync>(*this, *socket, clock, detector, messages, timers);
+    m_sync.setView(this);
+    // The user's choices; the system sends no notification for what the synchroniser shows.
     page.onCommand(ids::cbServers, [this](int code) {
         if (code == CBN_SELCHANGE)
-            serversChanged();
+            m_sync.serverChosen(static_cast<int>(SendMessageW(m_servers, CB_GETCURSEL, 0, 0)));
+    });
+    page.onCommand(ids::cbInterval, [this](int code) {
+        if (code == CBN_SELCHANGE)
+            m_sync.intervalChosen(static_cast<int>(SendMessageW(m_interval, CB_GETCURSEL, 0, 0)));
+    });
+    page.onCommand(ids::cbSync, [this](int code) {
+        if (code == BN_CLICKED)
+            m_sync.syncBoxTicked(SendMessageW(m_syncBox, BM_GETCHECK, 0, 0) == BST_CHECKED);
     });
 }
 
 SystemTimePage::~SystemTimePage() {
-    // The synchroniser goes before the socket it is bound to.
-    m_sync.reset();
-    m_ownSocket.reset();
+    m_sync.setView(nullptr);
     DeleteObject(m_clockFont);
-}
-
-void SystemTimePage::syncPageEntered() {
-    m_sync->syncPageEntered();
-}
-
-void SystemTimePage::serversChanged() {
-    const LRESULT index = SendMessageW(m_servers, CB_GETCURSEL, 0, 0);
-    const std::string text = toUtf8(comboText(m_servers, index));
-    const bool changed = text != m_serversText;
-    m_serversText = text;
-    // Selecting no entry is not a change of the box's text for the synchroniser.
-    if (changed && index >= 0)
-        m_sync->serverChosen();
 }
 
 HWND SystemTimePage::field(PageText which) const {
@@ -142,33 +117,15 @@ void SystemTimePage::setText(PageText which, const std::string& text) {
     win32::setText(field(which), text);
 }
 
-std::string SystemTimePage::serverText() const {
-    return toUtf8(comboText(m_servers, SendMessageW(m_servers, CB_GETCURSEL, 0, 0)));
-}
-
-void SystemTimePage::selectServerEntry(int index) {
+void SystemTimePage::showServerEntry(int index) {
     SendMessageW(m_servers, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-    serversChanged();
 }
 
-void SystemTimePage::clearServerSelection() {
-    SendMessageW(m_servers, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
-    m_serversText.clear();
-}
-
-int SystemTimePage::intervalIndex() const {
-    return static_cast<int>(SendMessageW(m_interval, CB_GETCURSEL, 0, 0));
-}
-
-void SystemTimePage::selectIntervalEntry(int index) {
+void SystemTimePage::showIntervalEntry(int index) {
     SendMessageW(m_interval, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
-bool SystemTimePage::syncTicked() const {
-    return SendMessageW(m_syncBox, BM_GETCHECK, 0, 0) == BST_CHECKED;
-}
-
-void SystemTimePage::setSyncTicked(bool ticked) {
+void SystemTimePage::showSyncTicked(bool ticked) {
     SendMessageW(m_syncBox, BM_SETCHECK, ticked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 

@@ -15,7 +15,8 @@ class RecordingWarnings final : public WarningHooks {
 public:
     void showAlertWindow() override { open = true; }
     void playAlertSound() override {}
-    void speakWarning() override {}
+    void speakWarning(const ActionRow&) override {}
+    bool speaking() const override { return false; }
     bool alertWindowShowing() const override { return open; }
     void setAlertLine(const std::string&) override {}
     void closeAlertWindow() override { open = false; }
@@ -52,7 +53,7 @@ protected:
     SchedulerRig rig;
     RecordingWarnings warnings;
     RecordingHooks hooks;
-    CommandRunner runner{rig.scheduler, warnings, hooks};
+    CommandRunner runner{rig.scheduler, hooks};
 };
 
 TEST_F(Commands, AStartWithALengthSetsTheEditsAndCountsDownToTheAction) {

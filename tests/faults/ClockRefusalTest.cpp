@@ -5,6 +5,7 @@
 #include "QtTimerPort.h"
 #include "SystemTimePage.h"
 #include "TimePeers.h"
+#include "TimeSync.h"
 #include "TimeSyncFakes.h"
 #include "TimedatedClock.h"
 
@@ -44,6 +45,7 @@ protected:
     }
     void TearDown() override {
         m_page.reset();
+        m_sync.reset();
         m_clock.reset();
         QDBusConnection::disconnectFromBus(QStringLiteral("clock-refusal"));
     }
@@ -64,9 +66,9 @@ protected:
                 ++m_selfSteps;
                 return 0;
             });
-        m_page =
-            std::make_unique<SystemTimePage>(*m_clock, m_detector, m_messages, m_timers, m_socket);
-        m_page->syncPageEntered();
+        m_sync = std::make_unique<TimeSync>(m_socket, *m_clock, m_detector, m_messages, m_timers);
+        m_page = std::make_unique<SystemTimePage>(*m_sync);
+        m_sync->syncPageEntered();
         return *m_page;
     }
     QString status() const {
@@ -100,6 +102,7 @@ private:
     FakeOnline m_detector;
     FakeMessageBox m_messages;
     std::unique_ptr<TimedatedClock> m_clock;
+    std::unique_ptr<TimeSync> m_sync;
     std::unique_ptr<SystemTimePage> m_page;
 };
 

@@ -10,6 +10,7 @@
 #include "Scheduler.h"
 #include "SystemTimePage.h"
 #include "TimePeers.h"
+#include "TimeSync.h"
 #include "TimeSyncFakes.h"
 
 #include <QCheckBox>
@@ -195,9 +196,10 @@ TEST(DatagramFloodTest, TheCountdownKeepsItsTimeAndNothingIsBelieved) {
     CountingSocket socket;
     RecordingClock clock;
     FakeOnline detector;
-    SystemTimePage page(clock, detector, messages, timers, socket);
+    TimeSync sync(socket, clock, detector, messages, timers);
+    SystemTimePage page(sync);
     page.findChild<QCheckBox*>(QStringLiteral("cbSync"))->setChecked(true);
-    page.syncPageEntered();
+    sync.syncPageEntered();
     page.findChild<QComboBox*>(QStringLiteral("cbServers"))->setCurrentIndex(kNistEntry);
     ASSERT_TRUE(waitInEventLoop([&] { return flood.requestSeen.load(); }));
 

@@ -25,6 +25,9 @@ protected:
         mainWindow.setGeometry(200, 150, 480, 264);
         mainWindow.show();
         warnings.setAlertWindow(&form);
+        // As the program wires it.
+        QObject::connect(&form, &AlertWindow::cancelTimerClicked,
+                         [this] { scheduler.cancelTimer(); });
     }
 
     QWidget mainWindow;
@@ -33,7 +36,7 @@ protected:
 
 TEST_F(AlertWindowTest, IsAHiddenFixedToolWindowWithoutCloseBoxThatStaysOnTop) {
     EXPECT_FALSE(form.isVisible());
-    EXPECT_EQ(form.shownByCountdown(), 0);
+    EXPECT_EQ(warnings.shownByCountdown(), 0);
     EXPECT_EQ(form.windowTitle(), "Alert !");
     EXPECT_EQ(form.size(), QSize(399, 160));
     EXPECT_EQ(form.minimumSize(), form.maximumSize());
@@ -93,7 +96,7 @@ TEST_F(AlertWindowTest, TheCountdownShowsItCentredOnTheMainWindowAndItsShowingPl
     EXPECT_FALSE(form.isVisible());
     ticks(1);
     EXPECT_TRUE(form.isVisible());
-    EXPECT_EQ(form.shownByCountdown(), 1);
+    EXPECT_EQ(warnings.shownByCountdown(), 1);
     EXPECT_EQ(form.frameGeometry().center(), mainWindow.frameGeometry().center());
     EXPECT_THAT(soundCalls(), ElementsAre("play \"/snd/alarm.wav\" 0x20001"));
     EXPECT_EQ(form.warningLine()->text(), "Your computer will ShutDown in  19 seconds");

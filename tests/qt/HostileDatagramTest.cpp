@@ -5,6 +5,7 @@
 #include "SntpSocket.h"
 #include "SystemTimePage.h"
 #include "TimePeers.h"
+#include "TimeSync.h"
 #include "TimeSyncFakes.h"
 
 #include <QCheckBox>
@@ -116,9 +117,10 @@ TEST(HostileDatagramTest, NothingIsAppliedAndTheExchangeStillWorks) {
     testing::FakeOnline detector;
     testing::FakeMessageBox messages;
     QtTimerPort timers;
-    SystemTimePage page(clock, detector, messages, timers, socket);
+    TimeSync sync(socket, clock, detector, messages, timers);
+    SystemTimePage page(sync);
     page.findChild<QCheckBox*>(QStringLiteral("cbSync"))->setChecked(true);
-    page.syncPageEntered();
+    sync.syncPageEntered();
     page.findChild<QComboBox*>(QStringLiteral("cbServers"))->setCurrentIndex(kNist);
 
     QHostAddress client;

@@ -98,7 +98,8 @@ TEST_P(CountdownLogOff, ReachesTheDesktopBeforeTheProgramEnds) {
     m_program->mainWindow().show();
     Scheduler& scheduler = m_program->scheduler();
     scheduler.checkAction(PowerAction::LogOff);
-    scheduler.state() = SchedulerState{};
+    scheduler.loadHours(0); // no time left
+    scheduler.loadMinutes(0);
     scheduler.startCountdown(StartFrom::Button);
 
     bool gaveUp = false;

@@ -8,6 +8,7 @@
 #include "SystemTimePage.h"
 #include "ThreadRunner.h"
 #include "TimePeers.h"
+#include "TimeSync.h"
 #include "TimedatedClock.h"
 
 #include <QCheckBox>
@@ -55,6 +56,7 @@ protected:
     }
     void TearDown() override {
         m_page.reset();
+        m_sync.reset();
         m_clock.reset();
         QDBusConnection::disconnectFromBus(QStringLiteral("peer-test"));
     }
@@ -76,9 +78,9 @@ protected:
                 m_realtimeCalls.push_back(usec);
                 return 0;
             });
-        m_page =
-            std::make_unique<SystemTimePage>(*m_clock, m_detector, m_messages, m_timers, m_socket);
-        m_page->syncPageEntered();
+        m_sync = std::make_unique<TimeSync>(m_socket, *m_clock, m_detector, m_messages, m_timers);
+        m_page = std::make_unique<SystemTimePage>(*m_sync);
+        m_sync->syncPageEntered();
         return *m_page;
     }
 
@@ -121,6 +123,7 @@ private:
     FakeMessageBox m_messages;
     SntpSocket m_socket;
     std::unique_ptr<TimedatedClock> m_clock;
+    std::unique_ptr<TimeSync> m_sync;
     std::unique_ptr<SystemTimePage> m_page;
 };
 

@@ -64,9 +64,9 @@ protected:
         images = std::make_unique<ImageList>();
         popup = std::make_unique<QMenu>();
         window = std::make_unique<QWidget>();
-        window->setWindowTitle(QStringLiteral("Kelvane shell test"));
         window->setFixedSize(480, 264);
         frame = new SkinnedFrame(window.get());
+        frame->setCaption(QStringLiteral("Kelvane shell test"));
         popup->addAction(QStringLiteral("Start Timer"));
         popup->addAction(QStringLiteral("Exit"));
         tray = std::make_unique<TrayIcon>(*images);

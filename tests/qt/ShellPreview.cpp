@@ -59,7 +59,6 @@ int main(int argc, char** argv) {
     }
     if (what == QLatin1String("about") || what == QLatin1String("frame")) {
         QWidget window;
-        window.setWindowTitle(QStringLiteral("Kelvane PRO v. 0.8 - K.L.V."));
         QPalette sky = window.palette();
         sky.setColor(QPalette::Window, QColor(166, 202, 240));
         window.setPalette(sky);
@@ -70,6 +69,7 @@ int main(int argc, char** argv) {
         if (what == QLatin1String("about"))
             layout->addWidget(new AboutPage(images, &window));
         SkinnedFrame frame(&window);
+        frame.setCaption(QStringLiteral("Kelvane PRO v. 0.8 - K.L.V."));
         window.move(100, 100);
         window.show();
         return app.exec();

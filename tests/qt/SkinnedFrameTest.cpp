@@ -178,7 +178,7 @@ TEST_F(SkinnedWindow, DraggingTheCaptionMovesTheWindowAndSnapsToTheScreenEdge) {
 // A countdown in the caption repaints its changed characters, not the whole caption; a text too
 // long for the bar is cut short with an ellipsis there, and what changes in it is repainted.
 TEST_F(SkinnedWindow, ANewCaptionRepaintsEveryPixelItChangesAndLittleMore) {
-    window.setWindowTitle(QStringLiteral("Time until Shut Down: 01:59:59"));
+    frame->setCaption(QStringLiteral("Time until Shut Down: 01:59:59"));
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     RepaintProbe regions(caption());
@@ -191,7 +191,7 @@ TEST_F(SkinnedWindow, ANewCaptionRepaintsEveryPixelItChangesAndLittleMore) {
         SCOPED_TRACE(title.toStdString());
         QCoreApplication::processEvents();
         const QImage before = caption()->grab().toImage();
-        window.setWindowTitle(title);
+        frame->setCaption(title);
         const QImage after = caption()->grab().toImage();
         // grab() paints the whole bar; the repaint the new caption asked for is still due.
         regions.painted = QRegion();

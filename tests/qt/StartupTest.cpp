@@ -336,7 +336,8 @@ TEST_F(Startup, GeneralInformationShowsAnUptimePastThe32BitCountInAnInformationB
 TEST_F(Startup, TheCloseStopsTheCountdownBeforeAnythingElse) {
     start();
     Scheduler& scheduler = program->scheduler();
-    scheduler.state() = SchedulerState{};
+    scheduler.loadHours(0); // no time left
+    scheduler.loadMinutes(0);
     scheduler.startCountdown(StartFrom::Button);
     form().exitProgram();
     EXPECT_FALSE(scheduler.isTicking());

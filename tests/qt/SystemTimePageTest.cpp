@@ -39,7 +39,8 @@ protected:
     FakeOnline detector;
     FakeMessageBox messages;
     QtTimerPort timers;
-    SystemTimePage page{clock, detector, messages, timers, socket};
+    TimeSync sync{socket, clock, detector, messages, timers};
+    SystemTimePage page{sync};
 };
 
 TEST_F(SystemTimePageTest, HasEveryControlWithItsCaptionAndStartState) {
@@ -96,7 +97,7 @@ TEST_F(SystemTimePageTest, TheIntervalBoxShowsThirtyWithNothingSelected) {
 
 TEST_F(SystemTimePageTest, ThePageTicksOnceItIsEntered) {
     EXPECT_FALSE(page.timeSync().isTicking());
-    page.syncPageEntered();
+    sync.syncPageEntered();
     EXPECT_TRUE(page.timeSync().isTicking());
     ASSERT_TRUE(QTest::qWaitFor([this] { return !text("edtLocalTime").isEmpty(); }, 3000));
 }
@@ -111,7 +112,8 @@ TEST_F(SystemTimePageTest, AccessibleNamesAreTheCaptionsAndTheStatusLinesText) {
     EXPECT_EQ(child<QCheckBox>("cbSync")->accessibleName(), "Next time syncronize local clock");
     auto* status = child<QLabel>("stStatus");
     EXPECT_EQ(spokenName(status), "Waiting for server selection");
-    page.timeSync().serverChosen();
+    child<QComboBox>("cbServers")->setCurrentIndex(22);
+    child<QComboBox>("cbServers")->setCurrentIndex(0);
     EXPECT_EQ(spokenName(status), "Please select a server to get the time from")
         << "a screen reader reads the status line's current text";
 }
@@ -155,7 +157,8 @@ TEST(SystemTimePageFormats, UseTheLocaleWithoutTheTimeZone) {
     FakeOnline detector;
     FakeMessageBox messages;
     QtTimerPort timers;
-    SystemTimePage page(clock, detector, messages, timers, socket);
+    TimeSync sync(socket, clock, detector, messages, timers);
+    SystemTimePage page(sync);
     page.setFormatLocale(QLocale(QLocale::German, QLocale::Germany));
     EXPECT_EQ(page.decimalSeparator(), ",");
     EXPECT_EQ(page.shortDateText({2026, 3, 4, 5, 6, 7, 0}), "04.03.26");

@@ -89,6 +89,9 @@ protected:
         out.close();
         alerts.setAudioFile(tone.toStdString());
         warnings.setAlertWindow(&m_form);
+        // As the program wires it.
+        QObject::connect(&m_form, &AlertWindow::cancelTimerClicked,
+                         [this] { scheduler.cancelTimer(); });
         m_recorder = std::make_unique<SinkRecorder>(m_dir.filePath(QStringLiteral("sink.raw")));
         ASSERT_TRUE(m_recorder->start());
     }

@@ -12,7 +12,8 @@ class PowerAction_ : public SchedulerFixture {
 protected:
     void fire(PowerAction action) {
         scheduler.checkAction(action);
-        scheduler.state() = SchedulerState{};
+        scheduler.loadHours(0); // no time left
+        scheduler.loadMinutes(0);
         scheduler.startCountdown(StartFrom::Button);
         ticks(1);
     }

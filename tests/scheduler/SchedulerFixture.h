@@ -16,11 +16,12 @@ public:
         showing = true;
     }
     void playAlertSound() override { calls.push_back("play"); }
-    void speakWarning() override {
+    void speakWarning(const ActionRow&) override {
         calls.push_back("speak");
         if (whileSpeaking)
             whileSpeaking();
     }
+    bool speaking() const override { return isSpeaking; }
     bool alertWindowShowing() const override { return showing; }
     void setAlertLine(const std::string& line) override { lines.push_back(line); }
     void closeAlertWindow() override {
@@ -31,6 +32,7 @@ public:
     std::vector<std::string> calls;
     std::vector<std::string> lines;
     bool showing = false;
+    bool isSpeaking = false;
     std::function<void()> whileSpeaking;
 };
 

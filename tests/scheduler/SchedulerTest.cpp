@@ -124,7 +124,8 @@ TEST_F(Countdown, StartWhileRunningChangesNothing) {
 }
 
 TEST_F(Countdown, ZeroTimeFiresOnTheFirstTick) {
-    scheduler.state() = SchedulerState{};
+    scheduler.loadHours(0); // no time left
+    scheduler.loadMinutes(0);
     scheduler.startCountdown(StartFrom::Button);
     ticks(1);
     EXPECT_EQ(power.exits.size(), 1u);
@@ -165,7 +166,8 @@ TEST_F(Countdown, StateTable) {
     EXPECT_TRUE(scheduler.isTicking());
 
     // Running -> Fired.
-    scheduler.state() = SchedulerState{};
+    scheduler.loadHours(0); // no time left
+    scheduler.loadMinutes(0);
     scheduler.startCountdown(StartFrom::Button);
     ticks(1);
     EXPECT_FALSE(scheduler.isTicking());
@@ -198,7 +200,8 @@ TEST_F(Countdown, KeepsTheMachineAwakeExactlyWhileItRuns) {
     scheduler.startCountdown(StartFrom::Tray);
     scheduler.cancelCountdown();
     EXPECT_FALSE(keepAwake.held);
-    scheduler.state() = SchedulerState{};
+    scheduler.loadHours(0); // no time left
+    scheduler.loadMinutes(0);
     scheduler.startCountdown(StartFrom::Button);
     ticks(1); // performs the action
     EXPECT_FALSE(keepAwake.held);
@@ -214,7 +217,8 @@ TEST_F(Countdown, KeepsTheMachineAwakeExactlyWhileItRuns) {
 TEST_F(Countdown, AStandByWaitsUntilTheLockIsGone) {
     keepAwake.confirmLater = true;
     scheduler.checkAction(PowerAction::StandBy);
-    scheduler.state() = SchedulerState{};
+    scheduler.loadHours(0); // no time left
+    scheduler.loadMinutes(0);
     scheduler.startCountdown(StartFrom::Button);
     ticks(1);
     EXPECT_FALSE(keepAwake.held);
@@ -360,13 +364,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(LeadTime, ASentenceSpokenOutsideATickHoldsTheCountdownToo) {
-    bool speaking = false;
-    scheduler.setTickHold([&] { return speaking; });
     scheduler.startCountdown(StartFrom::Button);
     ticks(1);
-    speaking = true; // the voice preview
+    warnings.isSpeaking = true; // the voice preview
     ticks(5);
-    speaking = false;
+    warnings.isSpeaking = false;
     ticks(1);
     EXPECT_EQ(scheduler.countdownText(), "00 : 04 : 58");
 }

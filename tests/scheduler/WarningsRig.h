@@ -47,20 +47,18 @@ template <typename Sound, typename Speech> struct BasicWarningsRig : BasicSchedu
 
     Speech speech;
     FakeFileDialog files;
-    Warnings warnings{this->sound, speech, this->messages, files, this->alerts, this->scheduler};
+    Warnings warnings{this->sound, speech, this->messages, files, this->alerts};
 };
 
 using WarningsRig = BasicWarningsRig<FakeSoundPort, FakeSpeechPort>;
 
 // An alert window that behaves as the real one does: showing a hidden window runs
-// alertWindowShown.
+// alertWindowShown, hiding it alertWindowHidden.
 class FakeAlertWindow final : public AlertView {
 public:
     explicit FakeAlertWindow(Warnings& warnings)
         : m_warnings(warnings) {}
 
-    std::uint8_t shownByCountdown() const override { return flag; }
-    void setShownByCountdown(std::uint8_t value) override { flag = value; }
     void showOrBringToFront() override {
         if (showing) {
             ++broughtToFront;
@@ -70,11 +68,14 @@ public:
         ++shows;
         m_warnings.alertWindowShown();
     }
-    bool isShowing() const override { return showing; }
     void setWarningLine(const std::string& line) override { lines.push_back(line); }
-    void closeWindow() override { showing = false; }
+    void closeWindow() override {
+        if (!showing)
+            return;
+        showing = false;
+        m_warnings.alertWindowHidden();
+    }
 
-    std::uint8_t flag = 0;
     bool showing = false;
     int shows = 0;
     int broughtToFront = 0;

@@ -50,7 +50,7 @@ TEST_P(WarningKinds, WarnOnTheLeadTimeTickOnly) {
     ticks(1);
     EXPECT_EQ(scheduler.countdownText(), "00 : 00 : 19");
     EXPECT_EQ(window.showing, c.window);
-    EXPECT_EQ(window.flag, c.window ? 1 : 0);
+    EXPECT_EQ(warnings.shownByCountdown(), c.window ? 1 : 0);
     EXPECT_EQ(soundCalls(), c.sounds);
     EXPECT_EQ(speech.spoken, c.spoken);
     EXPECT_THAT(messages.shown, IsEmpty());
@@ -139,9 +139,12 @@ TEST(WarningsBeforeStartUp, NoChosenActionSpeaksNothingAndCreatesNoVoice) {
     SchedulerRig rig;
     FakeSpeechPort speech;
     FakeFileDialog files;
-    Warnings warnings{rig.sound, speech, rig.messages, files, rig.alerts, rig.scheduler};
+    Warnings warnings{rig.sound, speech, rig.messages, files, rig.alerts};
+    rig.scheduler.setWarnings(&warnings);
+    rig.alerts.setKind(AlertKind::Voice);
     ASSERT_EQ(rig.scheduler.chosenAction(), nullptr);
-    warnings.speakWarning();
+    rig.scheduler.startCountdownFor(20); // the lead time
+    rig.ticks(1);
     EXPECT_EQ(speech.created, 0);
     EXPECT_THAT(rig.messages.shown, IsEmpty());
 }
@@ -178,7 +181,7 @@ TEST_F(WarningsTest, CancelTimerStopsTheCountdownAndTheSoundAndClosesTheWindow) 
     alerts.setLoopSound(true);
     runToLeadTime();
     ticks(5);
-    warnings.cancelTimer();
+    scheduler.cancelTimer();
     EXPECT_FALSE(window.showing);
     EXPECT_THAT(soundCalls(), ElementsAre("play \"/snd/alarm.wav\" 0x9", "stop 0x1"));
     EXPECT_EQ(scheduler.state().running, 0);
@@ -195,7 +198,7 @@ TEST_F(WarningsTest, ASecondCountdownShowsTheWindowAndPlaysAgain) {
     alerts.setAudioFile("/snd/alarm.wav");
     runToLeadTime();
     ticks(1);
-    warnings.cancelTimer();
+    scheduler.cancelTimer();
     runToLeadTime();
     ticks(1);
     EXPECT_EQ(window.shows, 2);
@@ -224,8 +227,8 @@ TEST_F(WarningsTest, ItsShowingPlaysOnlyWhenTheCountdownOpenedItWithWarnAndVisua
     alerts.setAudioFile("/snd/alarm.wav");
     warnings.alertWindowShown();
     EXPECT_THAT(soundCalls(), IsEmpty());
-    window.flag = 1;
     alerts.setWarningEnabled(false);
+    warnings.showAlertWindow(); // as the countdown shows it
     warnings.alertWindowShown();
     alerts.setWarningEnabled(true);
     alerts.setKind(AlertKind::Visual);
@@ -267,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(
     Commands, StopPoints,
     ::testing::Values(
         StopCase{"IgnoreWarning", [](WarningsRig& r) { r.warnings.ignoreWarning(); }, true},
-        StopCase{"AlertCancelTimer", [](WarningsRig& r) { r.warnings.cancelTimer(); }, true},
+        StopCase{"AlertCancelTimer", [](WarningsRig& r) { r.scheduler.cancelTimer(); }, true},
         StopCase{"MainPageCancelTimer", [](WarningsRig& r) { r.scheduler.cancelCountdown(); },
                  true},
         StopCase{"MainPageStartTimer",

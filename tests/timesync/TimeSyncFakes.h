@@ -130,7 +130,8 @@ private:
 };
 
 // The page's controls: texts (with the history of the status line), the two boxes, the
-// check box. Selecting a server entry runs serverChosen when the text changes, as the box does.
+// check box. The user's choices (selectServerEntry, selectIntervalEntry, tickSyncBox) reach
+// the synchroniser as the page's do; what the synchroniser shows is recorded.
 class FakeView final : public SyncPageView {
 public:
     TimeSync* sync = nullptr;
@@ -152,21 +153,27 @@ public:
     }
     std::string status() const { return text(PageText::Status); }
 
-    std::string serverText() const override {
-        return serversIndex < 0 ? std::string()
-                                : timeServerEntries()[static_cast<std::size_t>(serversIndex)];
-    }
-    void selectServerEntry(int index) override {
-        const std::string before = serverText();
+    // The user.
+    void selectServerEntry(int index) {
         serversIndex = index;
-        if (serverText() != before && sync != nullptr)
-            sync->serverChosen();
+        if (sync != nullptr)
+            sync->serverChosen(index);
     }
-    void clearServerSelection() override { serversIndex = -1; }
-    int intervalIndex() const override { return interval; }
-    void selectIntervalEntry(int index) override { interval = index; }
-    bool syncTicked() const override { return ticked; }
-    void setSyncTicked(bool t) override { ticked = t; }
+    void selectIntervalEntry(int index) {
+        interval = index;
+        if (sync != nullptr)
+            sync->intervalChosen(index);
+    }
+    void tickSyncBox(bool tick) {
+        ticked = tick;
+        if (sync != nullptr)
+            sync->syncBoxTicked(tick);
+    }
+
+    // The synchroniser.
+    void showServerEntry(int index) override { serversIndex = index; }
+    void showIntervalEntry(int index) override { interval = index; }
+    void showSyncTicked(bool t) override { ticked = t; }
     std::string shortDateText(const CalendarTime& t) const override {
         char buffer[32];
         std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", t.year, t.month, t.day);

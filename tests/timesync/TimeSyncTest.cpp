@@ -65,7 +65,10 @@ NtpStamp originOf(const std::vector<std::uint8_t>& request) {
 
 class TimeSyncTest : public ::testing::Test {
 protected:
-    TimeSyncTest() { view.sync = &sync; }
+    TimeSyncTest() {
+        view.sync = &sync;
+        sync.setView(&view);
+    }
 
     // The clock at T1 = 100.000 s of the examples (UTC), the local clock a second before
     // midnight.
@@ -97,7 +100,7 @@ protected:
     FakeOnline detector;
     FakeMessageBox messages;
     testing::FakeTimerPort timers;
-    TimeSync sync{view, socket, clock, detector, messages, timers};
+    TimeSync sync{socket, clock, detector, messages, timers};
 };
 
 TEST_F(TimeSyncTest, StartsIdleWithThirtySecondsAndTheTimerOff) {
@@ -283,7 +286,7 @@ class TimeSyncSenderTest : public TimeSyncTest, public ::testing::WithParamInter
 
 TEST_P(TimeSyncSenderTest, ADatagramFromAnotherSenderChangesNothing) {
     setClocksToTheExample();
-    view.ticked = true;
+    view.tickSyncBox(true);
     startRunning();
     const auto before = view.texts;
     socket.deliver(answer(101.600, 101.601), GetParam().address, GetParam().port);
@@ -306,7 +309,7 @@ TEST_F(TimeSyncTest, ADatagramBeforeAnyServerIsDropped) {
 
 TEST_F(TimeSyncTest, ARefusedReplyKeepsDisplaysAndClockAndSaysWhy) {
     setClocksToTheExample();
-    view.ticked = true;
+    view.tickSyncBox(true);
     startRunning();
     clock.advanceMs(3);
     socket.deliverFromServer(answer(101.600, 101.601));
@@ -334,7 +337,7 @@ TEST_F(TimeSyncTest, ARefusedReplyKeepsDisplaysAndClockAndSaysWhy) {
 
 TEST_F(TimeSyncTest, SyncSetsTheClockUnticksAndRequestsAgain) {
     setClocksToTheExample();
-    view.ticked = true;
+    view.tickSyncBox(true);
     startRunning();
     clock.advanceMs(3);
     socket.deliverFromServer(answer(101.600, 101.601));
@@ -354,7 +357,7 @@ TEST_F(TimeSyncTest, SyncSetsTheClockUnticksAndRequestsAgain) {
 
 TEST_F(TimeSyncTest, ARefusedCorrectionSaysWhyKeepsSyncTickedAndSendsNothing) {
     setClocksToTheExample();
-    view.ticked = true;
+    view.tickSyncBox(true);
     clock.answer = {false, "Automatic time synchronization is enabled"};
     startRunning();
     socket.deliverFromServer(answer(101.600, 101.601));
@@ -370,7 +373,7 @@ TEST_F(TimeSyncTest, ARefusedCorrectionSaysWhyKeepsSyncTickedAndSendsNothing) {
 
 TEST_F(TimeSyncTest, RepliesWhileTheClockPortIsBusyOnlyUpdateTheDisplays) {
     setClocksToTheExample();
-    view.ticked = true;
+    view.tickSyncBox(true);
     clock.answerAtOnce = false;
     startRunning();
     socket.deliverFromServer(answer(101.600, 101.601));
@@ -393,9 +396,10 @@ TEST(TimeSyncLifetime, AnAnswerOfTheClockAfterThePageIsGoneIsIgnored) {
     FakeOnline detector;
     FakeMessageBox messages;
     testing::FakeTimerPort timers;
-    auto sync = std::make_unique<TimeSync>(view, socket, clock, detector, messages, timers);
+    auto sync = std::make_unique<TimeSync>(socket, clock, detector, messages, timers);
+    sync->setView(&view);
     view.sync = sync.get();
-    view.ticked = true;
+    view.tickSyncBox(true);
     view.selectServerEntry(kNist);
     sync->pageTick();
     socket.deliverFromServer(reply(originOf(socket.sent.back()), 101.6, 101.601));
@@ -517,7 +521,7 @@ TEST_F(TimeSyncTest, AnErrorWhileRunningEndsTheSchedule) {
 
 TEST_F(TimeSyncTest, AfterASocketErrorNothingTheOldServerSendsIsRead) {
     setClocksToTheExample();
-    view.ticked = true;
+    view.tickSyncBox(true);
     startRunning();
     const int closes = socket.closes;
     socket.failNow(10054);
@@ -603,7 +607,7 @@ TEST_F(TimeSyncTest, RateStretchesTheIntervalUpToNtpsLongest) {
 TEST_F(TimeSyncTest, AClockDecadesOffIsSteppedByTheWholeOffset) {
     clock.utc = DateTimeValue::fromCalendar({1970, 1, 1, 0, 0, 0, 0});
     clock.local = DateTimeValue::fromCalendar({1970, 1, 1, 1, 0, 0, 0});
-    view.ticked = true;
+    view.tickSyncBox(true);
     startRunning();
     clock.advanceMs(3);
     const double server = 4417977600.0 - kExampleStart; // 2040-01-01 00:00:00 UTC

@@ -240,12 +240,14 @@ protected:
     WarningWindows()
         : window({scheduler, general, messages, tickCount, desktop.look, desktop.pictures,
                   desktop.application})
-        , warnings(sound, speech, messages, files, alerts, scheduler)
+        , warnings(sound, speech, messages, files, alerts)
         , page(window.page(L"alerts"), alerts, warnings)
         , alert(warnings, desktop.application.hwnd(), window.hwnd(), desktop.look,
                 desktop.pictures) {
         scheduler.setWarnings(&warnings);
         warnings.setAlertWindow(&alert);
+        // As the program wires it.
+        alert.setCancelHandler([this] { scheduler.cancelTimer(); });
         window.showAtStart();
     }
     ~WarningWindows() override { warnings.setAlertWindow(nullptr); }

@@ -226,7 +226,8 @@ TEST_F(KeepAwake, TheCountdownsStandByComesAfterTheLockIsGone) {
     Scheduler scheduler(actions, sound, lock(), alerts, timers);
     ASSERT_TRUE(QTest::qWaitFor([this] { return !m_power->isSettling(); }, kWaitMs));
     scheduler.checkAction(PowerAction::StandBy);
-    scheduler.state() = SchedulerState{};
+    scheduler.loadHours(0); // no time left
+    scheduler.loadMinutes(0);
     scheduler.startCountdown(StartFrom::Button);
     settle();
     ASSERT_EQ(lock().holder(), Holder::Portal);

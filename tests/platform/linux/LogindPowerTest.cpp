@@ -675,7 +675,8 @@ TEST_F(LogindPowerTest, ACountdownShutDownEndsInExactlyOnePowerOff) {
     PowerActions actions(power(), messages);
     Scheduler scheduler(actions, sound, keepAwake, alerts, timers);
     scheduler.checkAction(PowerAction::ShutDown);
-    scheduler.state() = SchedulerState{};
+    scheduler.loadHours(0); // no time left
+    scheduler.loadMinutes(0);
     scheduler.startCountdown(StartFrom::Button);
     timers.timer().fire(); // the tick after 00 : 00 : 00
     settle();
