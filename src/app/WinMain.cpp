@@ -4,13 +4,15 @@
 
 #include "AlertWindow.h"
 #include "Backend.h"
+#include "CommandDesk.h"
 #include "CommandIds.h"
-#include "CommandRunner.h"
+#include "Desktop.h"
 #include "InstancePort.h"
 #include "MainWindow.h"
 #include "Program.h"
 #include "SplashWindow.h"
 #include "StartUp.h"
+#include "Win32FrontEnd.h"
 #include "Win32Wide.h"
 
 #include <commctrl.h>
@@ -74,7 +76,7 @@ private:
 
 // The message loop: keyboard navigation between the controls of the main window and the
 // alert window, Alt+X for "Exit".
-int runMessageLoop(Program& program) {
+int runMessageLoop(Win32FrontEnd& frontEnd) {
     ACCEL exitKey{FALT | FVIRTKEY, 'X', static_cast<WORD>(ids::Exit1)};
     HACCEL accelerators = CreateAcceleratorTableW(&exitKey, 1);
     MSG message{};
@@ -87,12 +89,12 @@ int runMessageLoop(Program& program) {
         }
         if (got < 0)
             break;
-        HWND main = program.mainWindow().hwnd();
+        HWND main = frontEnd.mainWindow().hwnd();
         if (main && TranslateAcceleratorW(main, accelerators, &message))
             continue;
         if (main && IsDialogMessageW(main, &message))
             continue;
-        HWND alert = program.alertWindow().hwnd();
+        HWND alert = frontEnd.alertWindow().hwnd();
         if (alert && IsDialogMessageW(alert, &message))
             continue;
         TranslateMessage(&message);
@@ -109,15 +111,16 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     const Invocation invocation = readCommandLine(commandLineArguments());
     if (const std::optional<int> status = answerAtOnce(invocation, output))
         return *status;
-    const InstanceCommand& command = invocation.command;
+    const Command& command = invocation.command;
 
     std::unique_ptr<InstancePort> instance = createInstancePort();
     // A status query never starts the program.
-    if (command.kind == InstanceCommand::Kind::Status)
+    if (command.kind == Command::Kind::Status)
         return queryStatus(*instance, output);
     // Commands of later starts wait here until the windows exist.
     CommandDesk desk;
-    if (const std::optional<int> status = claimOrHandOver(*instance, command, desk, output))
+    if (const std::optional<int> status =
+            claimOrHandOver(*instance, command, desk.receiver(), output))
         return *status;
 
     // The speech warning's automation object and the skins' pictures need COM on this thread.
@@ -136,14 +139,15 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         splash.showAndPaint();
         splash.waitUntilHidden();
 
-        Program program(*backend, desktop, executablePath());
+        Win32FrontEnd frontEnd(desktop);
+        Program program(*backend, frontEnd, executablePath());
         program.setApplicationTitle(kStoppedTitle);
         program.createMainWindow();
         program.createAlertWindow();
         program.mainWindow().showAtStart();
         openForCommands(program.commands(), desk, command, output);
 
-        status = runMessageLoop(program);
+        status = runMessageLoop(frontEnd);
         // A later start from now on finds no program rather than one that no longer answers.
         instance.reset();
     } catch (const std::exception& error) {

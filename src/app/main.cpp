@@ -1,14 +1,16 @@
-// The start-up sequence: the command line; the hand-over to the session's running Kelvane;
-// then splash, application title, main window, alert window, the start's own command, loop.
+// The start-up sequence: the command line; the hand-over to the session's running Kelvane,
+// before anything of the program is built; then the claim of the session, splash, application
+// title, main window, alert window, the start's own command, loop.
 
 #include "Backend.h"
-#include "CommandLineParser.h"
-#include "CommandRunner.h"
+#include "CommandDesk.h"
+#include "CommandLine.h"
 #include "InstancePort.h"
-#include "Kelvane.h"
 #include "KelvaneApplication.h"
-#include "MainWindow.h"
+#include "MainWindowView.h"
 #include "PackedSplashPicture.h"
+#include "Program.h"
+#include "QtFrontEnd.h"
 #include "Scheduler.h"
 #include "SplashWindow.h"
 #include "StartUp.h"
@@ -20,15 +22,18 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
-using kelvane::InstanceCommand;
+using kelvane::Command;
 
-QStringList argumentsOf(int argc, char** argv) {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+// The arguments after the program's name, in UTF-8.
+std::vector<std::string> argumentsOf(int argc, char** argv) {
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.push_back(QString::fromLocal8Bit(argv[i]).toStdString());
     return arguments;
 }
 
@@ -61,37 +66,45 @@ std::future<QImage> unpackSplashPicture() {
 #endif
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    StandardStreams output;
-    const kelvane::Invocation invocation = kelvane::parseCommandLine(argumentsOf(argc, argv));
-    if (const std::optional<int> status = kelvane::answerAtOnce(invocation, output))
-        return *status;
-    const InstanceCommand& command = invocation.command;
-
-    // A status query never starts the program; without a display a start can only hand over.
-    if (command.kind == InstanceCommand::Kind::Status) {
-        const QCoreApplication app(argc, argv);
-        return kelvane::queryStatus(*kelvane::createInstancePort(), output);
-    }
+// A status query, and the command of a later start, go to the running program on the
+// session's channel before anything of this one is built: no display, no window, no thread.
+// nullopt when no program runs and this start is to become it.
+std::optional<int> answerBeforeStarting(int argc, char** argv, const Command& command,
+                                        kelvane::StartOutput& output) {
+    const QCoreApplication app(argc, argv);
+    const auto instance = kelvane::createHandOverPort();
+    if (command.kind == Command::Kind::Status)
+        return kelvane::queryStatus(*instance, output);
+    if (const std::optional<int> status = kelvane::handOver(*instance, command, output))
+        return status;
     if (!displayAvailable()) {
-        const QCoreApplication app(argc, argv);
-        const auto instance = kelvane::createInstancePort();
-        if (const std::optional<int> status = kelvane::handOver(*instance, command, output))
-            return *status;
         kelvane::reportProblem(
             output, "no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset)");
         return 1;
     }
+    return std::nullopt;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    StandardStreams output;
+    const kelvane::Invocation invocation =
+        kelvane::readCommandLine(argumentsOf(argc, argv), kelvane::kQtToolkitOptions);
+    if (const std::optional<int> status = kelvane::answerAtOnce(invocation, output))
+        return *status;
+    const Command& command = invocation.command;
+    if (const std::optional<int> status = answerBeforeStarting(argc, argv, command, output))
+        return *status;
 
     std::future<QImage> splashPicture = unpackSplashPicture();
     kelvane::KelvaneApplication app(argc, argv);
-    // Commands of later starts wait here until the windows exist.
+    // Commands of later starts wait here until the windows exist. A start that came a moment
+    // before this one claims the session hands this one's command over after all.
     kelvane::CommandDesk desk;
     const auto instance = kelvane::createInstancePort();
     if (const std::optional<int> status =
-            kelvane::claimOrHandOver(*instance, command, desk, output))
+            kelvane::claimOrHandOver(*instance, command, desk.receiver(), output))
         return *status;
 
     // The splash goes once it has hidden: its picture and its window's pixels are a megabyte
@@ -103,26 +116,28 @@ int main(int argc, char** argv) {
     // screen: the icon, the backend, the program's objects and the widgets of its main window.
     // The window's creation steps wait for the end.
     std::unique_ptr<kelvane::Backend> backend;
-    std::unique_ptr<kelvane::Kelvane> program;
+    std::unique_ptr<kelvane::QtFrontEnd> frontEnd;
+    std::unique_ptr<kelvane::Program> program;
     const auto prepare = [&] {
         if (program)
             return;
         app.takeInstalledIcon();
         backend = kelvane::createBackend();
-        program =
-            std::make_unique<kelvane::Kelvane>(*backend, QCoreApplication::applicationFilePath());
-        program->prepareWindows();
+        frontEnd = std::make_unique<kelvane::QtFrontEnd>();
+        program = std::make_unique<kelvane::Program>(
+            *backend, *frontEnd, QCoreApplication::applicationFilePath().toStdString());
+        program->prepareMainWindow();
     };
     splash->whenOnScreen(prepare);
     splash->waitUntilHidden();
     splash.reset();
     prepare();
 
-    program->setApplicationTitle(QString::fromLatin1(kelvane::kStoppedTitle));
+    program->setApplicationTitle(kelvane::kStoppedTitle);
     program->createMainWindow();
     program->createAlertWindow();
 
-    program->mainWindow().show();
+    program->mainWindow().showAtStart();
     kelvane::openForCommands(program->commands(), desk, command, output);
     return app.exec();
 }

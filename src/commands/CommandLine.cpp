@@ -40,7 +40,8 @@ std::string unknownOptionsText(const std::vector<std::string>& names) {
 
 } // namespace
 
-Invocation readCommandLine(const std::vector<std::string>& arguments) {
+Invocation readCommandLine(const std::vector<std::string>& arguments,
+                           const std::vector<std::string>& toolkitOptions) {
     std::vector<std::string> commands;
     std::vector<std::string> values;
     std::vector<std::string> unknown;
@@ -48,7 +49,8 @@ Invocation readCommandLine(const std::vector<std::string>& arguments) {
     bool help = false;
     bool version = false;
     bool optionsEnded = false;
-    for (const std::string& argument : arguments) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
         if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
             values.push_back(argument);
             continue;
@@ -60,6 +62,11 @@ Invocation readCommandLine(const std::vector<std::string>& arguments) {
         const std::size_t dashes = argument[1] == '-' ? 2 : 1;
         const std::size_t equals = argument.find('=', dashes);
         const std::string name = argument.substr(dashes, equals - dashes);
+        if (std::find(toolkitOptions.begin(), toolkitOptions.end(), name) != toolkitOptions.end()) {
+            if (equals == std::string::npos && ++i == arguments.size() && valueError.empty())
+                valueError = "Missing value after '" + argument + "'.";
+            continue;
+        }
         const bool known = name == "h" || name == "help" || name == "?" || name == "v" ||
                            name == "version" || isCommandOption(name);
         if (!known) {
@@ -118,17 +125,21 @@ StartRequest requestFromArguments(const std::vector<std::string>& commands,
         return request;
     }
     const std::string& name = commands.front();
-    InstanceCommand& command = request.command;
+    Command& command = request.command;
     if (isAction(name)) {
         if (values.size() > 1) {
             request.error =
                 "--" + name + " takes one TIME, not '" + values[0] + "' and '" + values[1] + "'";
             return request;
         }
-        command.kind = InstanceCommand::Kind::Start;
-        command.action = name;
-        command.time = values.empty() ? std::string() : values.front();
-        request.error = checkStartCommand(command);
+        InstanceCommand typed;
+        typed.kind = InstanceCommand::Kind::Start;
+        typed.action = name;
+        typed.time = values.empty() ? std::string() : values.front();
+        CommandRead read = readWireCommand(typed);
+        if (read.command)
+            command = *read.command;
+        request.error = std::move(read.error);
         return request;
     }
     if (!values.empty()) {
@@ -136,22 +147,14 @@ StartRequest requestFromArguments(const std::vector<std::string>& commands,
         return request;
     }
     if (name == "cancel")
-        command.kind = InstanceCommand::Kind::Cancel;
+        command.kind = Command::Kind::Cancel;
     else if (name == "pause")
-        command.kind = InstanceCommand::Kind::Pause;
+        command.kind = Command::Kind::Pause;
     else if (name == "status")
-        command.kind = InstanceCommand::Kind::Status;
+        command.kind = Command::Kind::Status;
     else
         request.error = "unknown command --" + name;
     return request;
-}
-
-std::string checkStartCommand(const InstanceCommand& command) {
-    if (!isAction(command.action))
-        return "'" + command.action + "' is not an action: shutdown, reboot, logoff or standby";
-    if (command.time.empty())
-        return {};
-    return parseTimeArgument(command.time).error;
 }
 
 const char* helpText() {

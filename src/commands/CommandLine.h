@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Command.h"
 #include "InstancePort.h"
 
 #include <string>
@@ -14,7 +15,7 @@ inline constexpr const char* kCommandOptions[] = {"shutdown", "reboot", "logoff"
 // One start of the program, once the option syntax has been read: the command for the
 // instance (Show for a plain start), or why the arguments make no command.
 struct StartRequest {
-    InstanceCommand command;
+    Command command;
     std::string error; // one line; non-empty: bad input, nothing starts
 };
 
@@ -27,25 +28,28 @@ struct Invocation {
         Command, // hand `command` to the instance (Show for a plain start)
     };
     Kind kind = Kind::Command;
-    InstanceCommand command;
+    Command command;
     std::string error;
 };
 
-// Reads the arguments after the program's name. The option syntax is that of the Linux
-// program's QCommandLineParser front: "--name" and "-name" alike, -h, -? and -v as short
-// forms, "--" ends the options, an option given a value ("--reboot=2m") is refused, and the
-// errors read as its own do ("Unknown option 'bogus'."). The meaning of the commands and
-// their TIME is requestFromArguments'.
-Invocation readCommandLine(const std::vector<std::string>& arguments);
+// The Qt toolkit's own options that take a value ("-platform xcb", "-session 1a2b" from a
+// session manager's restore): let through for the application object.
+inline const std::vector<std::string> kQtToolkitOptions = {"platform", "display", "session",
+                                                           "style"};
+
+// Reads the arguments after the program's name, as both front ends do: "--name" and "-name"
+// alike, -h, -? and -v as short forms, "--" ends the options, an option given a value
+// ("--reboot=2m") is refused, and the errors read as QCommandLineParser's do ("Unknown option
+// 'bogus'."). `toolkitOptions` take a value (the next argument, or after "=") and are passed
+// over; a missing value is an error ("Missing value after '-platform'."). The meaning of the
+// commands and their TIME is requestFromArguments'.
+Invocation readCommandLine(const std::vector<std::string>& arguments,
+                           const std::vector<std::string>& toolkitOptions = {});
 
 // `commands`: the command options given (names of kCommandOptions, in order); `values`:
 // the arguments that are no options (at most the one TIME after an action).
 StartRequest requestFromArguments(const std::vector<std::string>& commands,
                                   const std::vector<std::string>& values);
-
-// Checks a start command as it arrives (from the command line or a script): the action is
-// one of the four words and the time, when given, is a TIME. Empty when it is sound.
-std::string checkStartCommand(const InstanceCommand& command);
 
 // What --help prints.
 const char* helpText();

@@ -1,7 +1,5 @@
 #include "StartUp.h"
 
-#include "CommandRunner.h"
-
 namespace kelvane {
 
 void reportProblem(StartOutput& output, const std::string& reason) {
@@ -25,36 +23,32 @@ std::optional<int> answerAtOnce(const Invocation& invocation, StartOutput& outpu
     return std::nullopt;
 }
 
-std::optional<int> handOver(InstancePort& instance, const InstanceCommand& command,
-                            StartOutput& output) {
-    const std::optional<InstanceReply> reply = instance.send(command);
+std::optional<int> handOver(InstancePort& instance, const Command& command, StartOutput& output) {
+    const std::optional<InstanceReply> reply = instance.send(wireCommand(command));
     if (!reply)
         return std::nullopt;
     if (!reply->error.empty()) {
         reportProblem(output, reply->error);
         return 1;
     }
-    if (command.kind == InstanceCommand::Kind::Status)
+    if (command.kind == Command::Kind::Status)
         output.printOut(statusText(*reply) + "\n");
     return 0;
 }
 
 int queryStatus(InstancePort& instance, StartOutput& output) {
-    InstanceCommand status;
-    status.kind = InstanceCommand::Kind::Status;
+    Command status;
+    status.kind = Command::Kind::Status;
     if (const std::optional<int> handed = handOver(instance, status, output))
         return *handed;
     output.printOut(std::string(kNotRunningStatus) + "\n");
     return 0;
 }
 
-std::optional<int> claimOrHandOver(InstancePort& instance, const InstanceCommand& command,
-                                   CommandDesk& desk, StartOutput& output) {
+std::optional<int> claimOrHandOver(InstancePort& instance, const Command& command,
+                                   const InstancePort::Handler& receive, StartOutput& output) {
     for (int attempt = 1;; ++attempt) {
-        const InstancePort::ClaimResult claimed =
-            instance.claim([&desk](const InstanceCommand& received, InstancePort::Answer answer) {
-                desk.receive(received, std::move(answer));
-            });
+        const InstancePort::ClaimResult claimed = instance.claim(receive);
         if (claimed.claim == InstancePort::Claim::Serving)
             return std::nullopt;
         if (claimed.claim == InstancePort::Claim::Unavailable) {
@@ -69,16 +63,6 @@ std::optional<int> claimOrHandOver(InstancePort& instance, const InstanceCommand
             return 1;
         }
     }
-}
-
-void openForCommands(CommandRunner& runner, CommandDesk& desk, const InstanceCommand& own,
-                     StartOutput& output) {
-    if (own.kind != InstanceCommand::Kind::Show) {
-        const InstanceReply reply = runner.run(own);
-        if (!reply.error.empty())
-            reportProblem(output, reply.error);
-    }
-    desk.open(runner);
 }
 
 } // namespace kelvane

@@ -8,9 +8,6 @@
 
 namespace kelvane {
 
-class CommandDesk;
-class CommandRunner;
-
 // Where one start of the program speaks to whoever started it: its standard output and
 // error, or what stands for them on the platform. Texts come with their line ends ("\n").
 class StartOutput {
@@ -32,24 +29,17 @@ std::optional<int> answerAtOnce(const Invocation& invocation, StartOutput& outpu
 
 // Hands `command` to the session's running program: this start's exit status (a status
 // reply printed), or nullopt when no program runs.
-std::optional<int> handOver(InstancePort& instance, const InstanceCommand& command,
-                            StartOutput& output);
+std::optional<int> handOver(InstancePort& instance, const Command& command, StartOutput& output);
 
 // --status: prints the running program's answer, or kNotRunningStatus when none runs. It
 // never starts the program. Its exit status.
 int queryStatus(InstancePort& instance, StartOutput& output);
 
-// Makes this start the session's program, the commands of later starts waiting at `desk`, or
+// Makes this start the session's program, the commands of later starts going to `receive`, or
 // hands `command` to the program that runs. nullopt: this start goes on as the program
 // (serving, or on its own when the session offers no channel, which is reported); otherwise
 // this start's exit status.
-std::optional<int> claimOrHandOver(InstancePort& instance, const InstanceCommand& command,
-                                   CommandDesk& desk, StartOutput& output);
-
-// The windows exist: the start's own command is carried out (a plain start's Show does
-// nothing more: the window has just been shown), then the commands that waited at `desk` and
-// all that come later.
-void openForCommands(CommandRunner& runner, CommandDesk& desk, const InstanceCommand& own,
-                     StartOutput& output);
+std::optional<int> claimOrHandOver(InstancePort& instance, const Command& command,
+                                   const InstancePort::Handler& receive, StartOutput& output);
 
 } // namespace kelvane

@@ -5,7 +5,9 @@
 namespace kelvane {
 
 class AutostartPort;
+class BackgroundRunner;
 class ClockPort;
+class DatagramSocket;
 class FileSystemPort;
 class FolderPort;
 class HostLookupPort;
@@ -15,6 +17,7 @@ class RemoteAccessPort;
 class SoundPort;
 class SpeechPort;
 class TickCountPort;
+class TimeZonePort;
 class TimerPort;
 
 // The host's adapters of every port, made once at start-up by the backend CMake picked.
@@ -29,9 +32,14 @@ public:
     virtual FileSystemPort& files() = 0;
     virtual FolderPort& folders() = 0;
     virtual ClockPort& clock() = 0;
+    virtual TimeZonePort& timeZone() = 0;
     virtual TickCountPort& tickCount() = 0;
     virtual TimerPort& timers() = 0;
     virtual HostLookupPort& hosts() = 0;
+    // The thread the internet detector looks host names up on; it outlives the detector.
+    virtual BackgroundRunner& lookupThread() = 0;
+    // The System time page's socket (made when it first connects where that loads a library).
+    virtual DatagramSocket& timeServerSocket() = 0;
     // nullptr where the system keeps no remote-access flag.
     virtual RemoteAccessPort* remoteAccess() = 0;
 };

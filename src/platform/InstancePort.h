@@ -61,5 +61,9 @@ public:
 
 // The port over this host's session channel.
 std::unique_ptr<InstancePort> createInstancePort();
+// A port for a start that only hands its command over (or asks for the status) before the
+// program's own objects exist: send() alone, never claim(). It leaves nothing of the channel
+// behind when it goes, so the program's own port can then claim the session afresh.
+std::unique_ptr<InstancePort> createHandOverPort();
 
 } // namespace kelvane

@@ -3,6 +3,7 @@
 #include "AboutTexts.h"
 #include "Emblem.h"
 #include "ImageList.h"
+#include "Menus.h"
 #include "TextFader.h"
 
 #include <QLabel>
@@ -55,10 +56,15 @@ AboutPage::AboutPage(const ImageList& images, QWidget* parent)
     m_emblem->setAccessibleName(QStringLiteral("Kelvane PRO"));
 
     m_aboutMenu->setObjectName(QStringLiteral("AboutMenu"));
-    m_thanksItem = m_aboutMenu->addAction(images.icon(17), QStringLiteral("Thanks To"));
-    m_thanksItem->setObjectName(QStringLiteral("hanksTo1"));
-    m_historyItem = m_aboutMenu->addAction(images.icon(18), QStringLiteral("History"));
-    m_historyItem->setObjectName(QStringLiteral("History1"));
+    QAction* items[2] = {};
+    for (std::size_t i = 0; i < aboutMenuItems().size(); ++i) {
+        const PlainMenuItem& item = aboutMenuItems()[i];
+        items[i] =
+            m_aboutMenu->addAction(images.icon(item.picture), QString::fromLatin1(item.caption));
+        items[i]->setObjectName(QString::fromLatin1(item.name));
+    }
+    m_thanksItem = items[0];
+    m_historyItem = items[1];
     connect(m_thanksItem, &QAction::triggered, this, &AboutPage::showThanks);
     connect(m_historyItem, &QAction::triggered, this, &AboutPage::showHistory);
 

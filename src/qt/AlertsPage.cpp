@@ -54,17 +54,26 @@ AlertsPage::AlertsPage(AlertSettings& alerts, Warnings& warnings, QWidget* paren
     m_warningGroup = named(new QGroupBox(warnText, this), QStringLiteral("warn"), warnText);
     m_warningGroup->setCheckable(true);
 
-    m_visual = radio(QStringLiteral("visual"), QStringLiteral("Visual Alert"), m_warningGroup);
-    m_audio = radio(QStringLiteral("audio"), QStringLiteral("Audio Alert"), m_warningGroup);
-    m_visualAndAudio =
-        radio(QStringLiteral("visualandaudio"), QStringLiteral("Visual and Audio"), m_warningGroup);
-    m_voice = radio(QStringLiteral("voice"), QStringLiteral("Voice"), m_warningGroup);
-    m_voice->setToolTip(
-        QStringLiteral("This action works only on systems that have installed MS SAM !"));
-    m_voice->setAccessibleDescription(m_voice->toolTip());
     m_kinds = new QButtonGroup(this);
-    for (QRadioButton* r : {m_visual, m_audio, m_visualAndAudio, m_voice})
-        m_kinds->addButton(r);
+    for (const AlertKindRow& kind : alertKindRows()) {
+        QRadioButton* button = radio(QString::fromLatin1(kind.radioName),
+                                     QString::fromLatin1(kind.caption), m_warningGroup);
+        if (*kind.toolTip != '\0') {
+            button->setToolTip(QString::fromLatin1(kind.toolTip));
+            button->setAccessibleDescription(button->toolTip());
+        }
+        m_kinds->addButton(button);
+        m_radios[static_cast<std::size_t>(kind.kind)] = button;
+        // Checking a kind from code chooses it as a click does.
+        connect(button, &QRadioButton::toggled, this, [this, chosen = kind.kind](bool on) {
+            if (on)
+                m_alerts.setKind(chosen);
+        });
+    }
+    m_visual = m_radios[0];
+    m_audio = m_radios[1];
+    m_visualAndAudio = m_radios[2];
+    m_voice = m_radios[3];
 
     m_voicePreview = button(QStringLiteral("ElPopupButton5"), QStringLiteral("Preview"),
                             QStringLiteral("Speak a sample warning"), m_warningGroup);
@@ -141,19 +150,6 @@ AlertsPage::AlertsPage(AlertSettings& alerts, Warnings& warnings, QWidget* paren
 
     connect(m_warningGroup, &QGroupBox::toggled, this,
             [this](bool on) { m_alerts.setWarningEnabled(on); });
-    // Checking a kind from code chooses it as a click does.
-    const std::pair<QRadioButton*, AlertKind> kindRadios[] = {
-        {m_visual, AlertKind::Visual},
-        {m_audio, AlertKind::Audio},
-        {m_visualAndAudio, AlertKind::VisualAndAudio},
-        {m_voice, AlertKind::Voice},
-    };
-    for (const auto& [radio, kind] : kindRadios) {
-        connect(radio, &QRadioButton::toggled, this, [this, kind = kind](bool on) {
-            if (on)
-                m_alerts.setKind(kind);
-        });
-    }
     connect(m_audioFile, &QLineEdit::textChanged, this,
             [this](const QString& text) { m_alerts.setAudioFile(text.toStdString()); });
     connect(m_loop, &QCheckBox::toggled, this, [this](bool on) { m_alerts.setLoopSound(on); });
@@ -165,20 +161,7 @@ AlertsPage::AlertsPage(AlertSettings& alerts, Warnings& warnings, QWidget* paren
 
 void AlertsPage::showSettings() {
     m_warningGroup->setChecked(m_alerts.warningEnabled());
-    switch (m_alerts.kind()) {
-    case AlertKind::Visual:
-        m_visual->setChecked(true);
-        break;
-    case AlertKind::Audio:
-        m_audio->setChecked(true);
-        break;
-    case AlertKind::VisualAndAudio:
-        m_visualAndAudio->setChecked(true);
-        break;
-    case AlertKind::Voice:
-        m_voice->setChecked(true);
-        break;
-    }
+    m_radios[static_cast<std::size_t>(m_alerts.kind())]->setChecked(true);
     const QString file = QString::fromStdString(m_alerts.audioFile());
     if (m_audioFile->text() != file)
         m_audioFile->setText(file);

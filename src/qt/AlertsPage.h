@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <array>
 
 class QButtonGroup;
 class QCheckBox;
@@ -54,6 +55,7 @@ private:
 
     QGroupBox* m_warningGroup;
     QButtonGroup* m_kinds;
+    std::array<QRadioButton*, 4> m_radios{}; // in the kinds' order
     QRadioButton* m_visual;
     QRadioButton* m_audio;
     QRadioButton* m_visualAndAudio;

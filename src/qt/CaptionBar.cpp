@@ -1,7 +1,6 @@
 #include "CaptionBar.h"
 
 #include "CaptionButton.h"
-#include "FrameGeometry.h"
 #include "SkinStyle.h"
 #include "TextChange.h"
 
@@ -46,14 +45,10 @@ CaptionBar::CaptionBar(const SkinStyle& style, QWidget* window)
 }
 
 void CaptionBar::relayout() {
-    const QSize button(m_style.buttonWidth, m_style.buttonHeight);
-    const int top = (height() - button.height()) / 2;
-    const int gap = m_style.buttonSpacing;
-    m_systemMenu->setGeometry(QRect(QPoint(gap + 1, top), button));
-    int x = width() - gap - 1 - button.width();
-    m_minimize->setGeometry(QRect(QPoint(x, top), button));
-    x -= gap + button.width();
-    m_rollUp->setGeometry(QRect(QPoint(x, top), button));
+    const FrameGeometry geometry = m_style.geometry();
+    m_systemMenu->setGeometry(toQRect(geometry.buttonRect(CaptionButtonKind::SystemMenu, width())));
+    m_minimize->setGeometry(toQRect(geometry.buttonRect(CaptionButtonKind::Minimize, width())));
+    m_rollUp->setGeometry(toQRect(geometry.buttonRect(CaptionButtonKind::RollUp, width())));
     update();
 }
 
@@ -131,8 +126,11 @@ void CaptionBar::dragWindow(QPoint startPos, QPoint pressGlobal, QPoint global) 
     if (!screen)
         screen = m_window->screen();
     const QRect area = screen ? screen->availableGeometry() : QRect();
-    m_window->move(area.isValid() ? FrameGeometry::snapped(target, area, m_style.snapDistance)
-                                  : target.topLeft());
+    m_window->move(area.isValid()
+                       ? toQRect(FrameGeometry::snapped(toFrameBox(target), toFrameBox(area),
+                                                        m_style.snapDistance))
+                             .topLeft()
+                       : target.topLeft());
 }
 
 void CaptionBar::mousePressEvent(QMouseEvent* event) {

@@ -2,6 +2,7 @@
 
 #include "EffectLabel.h"
 #include "ImageList.h"
+#include "Menus.h"
 #include "Scheduler.h"
 
 #include <QHBoxLayout>
@@ -45,12 +46,13 @@ MainTimerPage::MainTimerPage(Scheduler& scheduler, const ImageList& images, QWid
 
     m_quickActionMenu = new QMenu(this);
     m_quickActionMenu->setObjectName(QStringLiteral("quickaction"));
-    QAction* shutDown = m_quickActionMenu->addAction(images.icon(14), QStringLiteral("ShutDown"));
-    shutDown->setObjectName(QStringLiteral("ShutDown1"));
-    QAction* reboot = m_quickActionMenu->addAction(images.icon(16), QStringLiteral("Reboot"));
-    reboot->setObjectName(QStringLiteral("Reboot1"));
-    QAction* logOff = m_quickActionMenu->addAction(images.icon(1), QStringLiteral("Log Off"));
-    logOff->setObjectName(QStringLiteral("LogOff1"));
+    for (const QuickActionItem& item : quickActionItems()) {
+        QAction* action = m_quickActionMenu->addAction(images.icon(item.picture),
+                                                       QString::fromLatin1(item.caption));
+        action->setObjectName(QString::fromLatin1(item.name));
+        connect(action, &QAction::triggered, this,
+                [this, item] { m_scheduler.quickAction(item.action); });
+    }
 
     m_quickButton = new QToolButton(this);
     m_quickButton->setObjectName(QStringLiteral("bsSkinMenuSpeedButton1"));
@@ -81,9 +83,6 @@ MainTimerPage::MainTimerPage(Scheduler& scheduler, const ImageList& images, QWid
     connect(m_start, &QPushButton::clicked, this,
             [this] { m_scheduler.startCountdown(StartFrom::Button); });
     connect(m_cancel, &QPushButton::clicked, this, [this] { m_scheduler.cancelCountdown(); });
-    connect(shutDown, &QAction::triggered, this, [this] { m_scheduler.quickShutDown(); });
-    connect(reboot, &QAction::triggered, this, [this] { m_scheduler.quickReboot(); });
-    connect(logOff, &QAction::triggered, this, [this] { m_scheduler.quickLogOff(); });
 }
 
 void MainTimerPage::showActionCaption(const std::string& text) {

@@ -1,6 +1,5 @@
 #include "MainWindow.h"
 
-#include "ClockPort.h"
 #include "EffectLabel.h"
 #include "GeneralSettings.h"
 #include "MainTimerPage.h"
@@ -9,7 +8,6 @@
 #include "ShutDownSettingsPage.h"
 #include "SkinnedFrame.h"
 #include "TrayIcon.h"
-#include "UptimeText.h"
 #include "WindowShell.h"
 
 #include <QCloseEvent>
@@ -18,6 +16,7 @@
 #include <QFrame>
 #include <QMenu>
 #include <QVBoxLayout>
+#include <vector>
 
 namespace kelvane {
 
@@ -63,7 +62,8 @@ MainWindow::MainWindow(const Parts& parts, QWidget* parent)
     , m_scheduler(parts.scheduler)
     , m_general(parts.general)
     , m_messages(parts.messages)
-    , m_tickCount(parts.tickCount) {
+    , m_tickCount(parts.tickCount)
+    , m_commands(parts.scheduler, parts.messages, parts.tickCount, *this) {
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QString::fromLatin1(kDesignCaption));
     setFont(msSansSerif8());
@@ -72,52 +72,38 @@ MainWindow::MainWindow(const Parts& parts, QWidget* parent)
     setPalette(sky);
     setAutoFillBackground(true);
 
-    m_pages = new PageControl(QStringLiteral("bsSkinPageControl1"), this);
-
-    m_mainPage = new MainTimerPage(m_scheduler, m_images, m_pages);
-    m_pages->addPage(m_mainPage, QStringLiteral("Main Timer"));
-
-    auto* shutDownSheet = placeholderPage(QStringLiteral("settingspanel"));
-    auto* shutDownPages = new PageControl(QStringLiteral("pressets"), shutDownSheet);
-    shutDownSheet->layout()->addWidget(shutDownPages);
-    m_shutDownSettings = new ShutDownSettingsPage(m_scheduler, shutDownPages);
-    shutDownPages->addPage(m_shutDownSettings, QStringLiteral("General Settings"));
-    shutDownPages->addPage(placeholderPage(QStringLiteral("sknchanger")),
-                           QStringLiteral("K.L.V Skin Changer"));
-    m_pages->addPage(shutDownSheet, QStringLiteral("ShutDown Settings"));
-
-    m_pages->addPage(placeholderPage(QStringLiteral("alerts")), QStringLiteral("Alerts"));
-
-    auto* settingsSheet = placeholderPage(QStringLiteral("bsSkinTabSheet4"));
-    auto* settingsPages = new PageControl(QStringLiteral("settingsTAB"), settingsSheet);
-    settingsSheet->layout()->addWidget(settingsPages);
-    settingsPages->addPage(placeholderPage(QStringLiteral("general")),
-                           QStringLiteral("General Settings"));
-    settingsPages->addPage(placeholderPage(QStringLiteral("fonts")),
-                           QStringLiteral("Fonts Settings"));
-    settingsPages->addPage(placeholderPage(QStringLiteral("systime")),
-                           QStringLiteral("System time syncronizer"));
-    m_pages->addPage(settingsSheet, QStringLiteral("Settings"));
-
-    m_pages->addPage(placeholderPage(QStringLiteral("about")), QStringLiteral("About"));
-    m_pages->setCurrentWidget(m_mainPage);
-
-    // A page is entered when it comes to the front all the way out to the window.
-    for (PageControl* control : {m_pages, shutDownPages, settingsPages}) {
-        connect(control, &QTabWidget::currentChanged, this, [this, control](int index) {
-            for (QWidget* page = control->widget(index); page;) {
-                if (!isPageInFront(page))
-                    return;
-                emit pageEntered(page);
-                auto* inner = page->findChild<PageControl*>();
-                page = inner && inner->parentWidget() == page ? inner->currentWidget() : nullptr;
-            }
+    // The page tree: the window's page control, and the two that lie on pages of it.
+    for (const PageControlRow& control : pageControlRows()) {
+        QWidget* holder = control.holder ? page(*control.holder) : this;
+        auto* pages = new PageControl(QString::fromLatin1(control.name), holder);
+        if (control.holder)
+            holder->layout()->addWidget(pages);
+        m_controls[static_cast<std::size_t>(control.id)] = pages;
+        for (const Page each : pagesOf(control.id)) {
+            const PageRow& row = pageRow(each);
+            QWidget* sheet = nullptr;
+            if (each == Page::Main)
+                sheet = m_mainPage = new MainTimerPage(m_scheduler, m_images, pages);
+            else if (each == Page::ShutSettings)
+                sheet = m_shutDownSettings = new ShutDownSettingsPage(m_scheduler, pages);
+            else
+                sheet = placeholderPage(QString::fromLatin1(row.name));
+            m_pageWidgets[static_cast<std::size_t>(each)] = sheet;
+            pages->addPage(sheet, QString::fromLatin1(row.caption));
+        }
+        // A page is entered when it comes to the front all the way out to the window.
+        connect(pages, &QTabWidget::currentChanged, this, [this, id = control.id](int index) {
+            if (index < 0)
+                return;
+            for (const Page entered :
+                 m_fronts.pageShown(pagesOf(id)[static_cast<std::size_t>(index)]))
+                emit pageEntered(entered);
         });
     }
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
-    layout->addWidget(m_pages);
+    layout->addWidget(pages());
     setFixedSize(480, 264);
 
     m_effectLabels.addLabel(m_mainPage->actionLabel());
@@ -164,8 +150,8 @@ QWidget* MainWindow::page(const QString& name) const {
     return findChild<QWidget*>(name);
 }
 
-void MainWindow::installPage(const QString& name, QWidget* content) {
-    QWidget* target = page(name);
+void MainWindow::installPage(Page which, QWidget* content) {
+    QWidget* target = page(which);
     if (!target || !target->layout())
         return;
     content->setParent(target);
@@ -175,57 +161,47 @@ void MainWindow::installPage(const QString& name, QWidget* content) {
 }
 
 void MainWindow::buildTrayMenu() {
-    const ImageList& images = m_images;
     m_trayMenu = new QMenu(this);
     m_trayMenu->setObjectName(QStringLiteral("PopupMenu1"));
-    QAction* start = addItem(m_trayMenu, "StartTimer1", "Start Timer", images, 4);
-    QAction* stop = addItem(m_trayMenu, "StopTimer1", "Stop Timer", images, 3);
-    QAction* restore = addItem(m_trayMenu, "Maximize1", "Restore", images, -1);
-    QAction* toTray = addItem(m_trayMenu, "Minimize1", "Send to tray", images, -1);
-
-    QMenu* show = addSubmenu(m_trayMenu, "Show2", "Show", images, -1);
-    QAction* mainTimer = addItem(show, "MainTimer1", "Main Timer", images, 6);
-    QMenu* shutDownSettings = addSubmenu(show, "ShutDownSettings1", "ShutDown Settings", images, 5);
-    QAction* shutGeneral =
-        addItem(shutDownSettings, "ShutDownSettings2", "General Settings", images, 0);
-    QAction* skinChanger =
-        addItem(shutDownSettings, "KLVSkinChanger1", "K.L.V Skin Changer", images, 9);
-    QAction* alerts = addItem(show, "Alerts1", "Alerts", images, 2);
-    QMenu* settings = addSubmenu(show, "Settings1", "Settings", images, 7);
-    QAction* general = addItem(settings, "GeneralSettings1", "General Settings", images, 8);
-    QAction* fonts = addItem(settings, "FontsSettings1", "Fonts Settings", images, 23);
-    QAction* systemTime = addItem(settings, "SystemTime1", "System Time", images, 10);
-    QAction* about = addItem(show, "About1", "About", images, 11);
-
-    QAction* information =
-        addItem(m_trayMenu, "ShowSystemInformation1", "General Information", images, 11);
-    QAction* exit = addItem(m_trayMenu, "Exit1", "Exit", images, 14);
-    exit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
-    // Alt+X also acts while the window has the focus and the menu is closed.
-    exit->setShortcutContext(Qt::WindowShortcut);
-    addAction(exit);
-
-    connect(start, &QAction::triggered, this,
-            [this] { m_scheduler.startCountdown(StartFrom::Tray); });
-    connect(stop, &QAction::triggered, this, [this] { m_scheduler.pauseCountdown(); });
-    connect(restore, &QAction::triggered, this, &MainWindow::restoreWindow);
-    connect(toTray, &QAction::triggered, this, &MainWindow::sendToTray);
-    connect(mainTimer, &QAction::triggered, this, &MainWindow::showMainTimer);
-    connect(shutGeneral, &QAction::triggered, this, &MainWindow::showShutDownSettings);
-    connect(skinChanger, &QAction::triggered, this, &MainWindow::showSkinChanger);
-    connect(alerts, &QAction::triggered, this, &MainWindow::showAlerts);
-    connect(general, &QAction::triggered, this, &MainWindow::showGeneralSettings);
-    connect(fonts, &QAction::triggered, this, &MainWindow::showFontsSettings);
-    connect(systemTime, &QAction::triggered, this, &MainWindow::showSystemTime);
-    connect(about, &QAction::triggered, this, &MainWindow::showAbout);
-    connect(information, &QAction::triggered, this, &MainWindow::showUptime);
-    connect(exit, &QAction::triggered, this, &MainWindow::exitProgram);
+    // The menu each depth's items go into: a submenu opens the next depth.
+    std::vector<QMenu*> menus{m_trayMenu};
+    for (const MenuItem& item : trayMenuItems()) {
+        menus.resize(static_cast<std::size_t>(item.depth) + 1);
+        QMenu* into = menus.back();
+        if (item.command == MenuCommand::None) {
+            menus.push_back(addSubmenu(into, item.name, item.caption, m_images, item.picture));
+            continue;
+        }
+        QAction* action = addItem(into, item.name, item.caption, m_images, item.picture);
+        connect(action, &QAction::triggered, this,
+                [this, command = item.command] { m_commands.run(command); });
+        if (item.shortcut) {
+            action->setShortcut(QKeySequence(QString::fromLatin1(item.shortcut)));
+            // It also acts while the window has the focus and the menu is closed.
+            action->setShortcutContext(Qt::WindowShortcut);
+            addAction(action);
+        }
+    }
 }
 
 void MainWindow::showTrayIcon() {
     m_tray->setIconIndex(12);
     m_tray->setIconVisible(true);
     m_shell->state().windowCreated();
+}
+
+ShellWindowState& MainWindow::windowState() {
+    return m_shell->state();
+}
+
+void MainWindow::showPage(Page which) {
+    for (const Page each : PageFronts::wayOut(which))
+        m_controls[static_cast<std::size_t>(pageRow(each).control)]->setCurrentWidget(page(each));
+}
+
+void MainWindow::bringForward() {
+    if (!m_shell->isClosing())
+        restoreWindow();
 }
 
 void MainWindow::restoreWindow() {
@@ -236,41 +212,6 @@ void MainWindow::sendToTray() {
 }
 void MainWindow::exitProgram() {
     close();
-}
-
-void MainWindow::showPageAndWindow(const QString& name) {
-    showPage(page(name));
-    m_shell->state().restore();
-}
-
-void MainWindow::showMainTimer() {
-    showPageAndWindow(QStringLiteral("Main"));
-}
-void MainWindow::showShutDownSettings() {
-    showPageAndWindow(QStringLiteral("ShutSettings"));
-}
-void MainWindow::showSkinChanger() {
-    showPage(page(QStringLiteral("sknchanger")));
-    m_shell->state().skinChangerItem();
-}
-void MainWindow::showAlerts() {
-    showPageAndWindow(QStringLiteral("alerts"));
-}
-void MainWindow::showGeneralSettings() {
-    showPageAndWindow(QStringLiteral("general"));
-}
-void MainWindow::showFontsSettings() {
-    showPageAndWindow(QStringLiteral("fonts"));
-}
-void MainWindow::showSystemTime() {
-    showPageAndWindow(QStringLiteral("systime"));
-}
-void MainWindow::showAbout() {
-    showPageAndWindow(QStringLiteral("about"));
-}
-
-void MainWindow::showUptime() {
-    m_messages.skinnedMessage(uptimeText(m_tickCount.tickCount()), MessageType::Information);
 }
 
 void MainWindow::windowResized() {
@@ -308,8 +249,8 @@ void MainWindow::showCheckedAction(PowerAction action) {
 }
 
 void MainWindow::showMainPageIfSettingsShowing() {
-    if (m_pages->currentWidget() == page(QStringLiteral("settingspanel")))
-        showPage(m_mainPage);
+    if (m_fronts.inFront(PageControlId::Window) == Page::ShutDownSettings)
+        showPage(Page::Main);
 }
 
 void MainWindow::closeMainWindow() {

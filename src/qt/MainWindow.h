@@ -2,10 +2,14 @@
 
 #include "EffectLabelGroup.h"
 #include "ImageList.h"
+#include "MainWindowView.h"
+#include "Pages.h"
 #include "Scheduler.h"
+#include "WindowCommands.h"
 #include "WindowGeometry.h"
 
 #include <QWidget>
+#include <array>
 #include <functional>
 
 class QAction;
@@ -25,8 +29,11 @@ class WindowShell;
 
 // The main window: the skinned frame, the page tree, the tray icon with its menu, and hiding,
 // minimising, restoring and closing. It shows what the Scheduler tells it and forwards the
-// user's commands to it.
-class MainWindow final : public QWidget, public SchedulerView, public WindowGeometry {
+// user's commands to it; the tray menu's items run WindowCommands.
+class MainWindow final : public QWidget,
+                         public MainWindowView,
+                         public SchedulerView,
+                         public WindowGeometry {
     Q_OBJECT
 
 public:
@@ -44,13 +51,13 @@ public:
     // The window's pages by object name (`Main`, `settingspanel`, `ShutSettings`,
     // `sknchanger`, `alerts`, `bsSkinTabSheet4`, `general`, `fonts`, `systime`, `about`).
     QWidget* page(const QString& name) const;
-    // Places a page's content into the page `name` (the pages built elsewhere).
-    void installPage(const QString& name, QWidget* content);
+    QWidget* page(Page page) const { return m_pageWidgets[static_cast<std::size_t>(page)]; }
+    // Whether `page` is in front all the way out to the window.
+    bool isPageInFront(Page page) const { return m_fronts.isInFront(page); }
+    // Places a page's content into `page` (the pages built elsewhere).
+    void installPage(Page page, QWidget* content);
 
-    // The first step of the window's creation: the tray icon shows its picture.
-    void showTrayIcon();
-
-    PageControl* pages() const { return m_pages; }
+    PageControl* pages() const { return m_controls[0]; }
     MainTimerPage* mainTimerPage() const { return m_mainPage; }
     ShutDownSettingsPage* shutDownSettingsPage() const { return m_shutDownSettings; }
     TrayIcon* trayIcon() const { return m_tray; }
@@ -58,28 +65,27 @@ public:
     SkinnedFrame* skinnedFrame() const { return m_frame; }
     WindowShell* shell() const { return m_shell; }
     const ImageList& imageList() const { return m_images; }
-    // The large labels of "Main Timer" (and of any page that adds its own) as the settings
-    // load sets their look.
-    EffectLabelGroup& effectLabels() { return m_effectLabels; }
+    // What the menus' items run.
+    WindowCommands& commands() { return m_commands; }
 
     // The text of the program's taskbar entry, as the countdown sets it.
     QString applicationTitle() const { return windowIconText(); }
 
-    // The tray menu's commands.
     void restoreWindow();
     void sendToTray();
     void exitProgram();
-    void showMainTimer();
-    void showShutDownSettings();
-    void showSkinChanger();
-    void showAlerts();
-    void showGeneralSettings();
-    void showFontsSettings();
-    void showSystemTime();
-    void showAbout();
-    void showUptime();
     // The window's resize notification: MinimizeToTray follows "Send to tray when minimized".
     void windowResized();
+
+    // MainWindowView
+    WindowGeometry& geometry() override { return *this; }
+    EffectLabelGroup& effectLabels() override { return m_effectLabels; }
+    ShellWindowState& windowState() override;
+    void showTrayIcon() override;
+    void showAtStart() override { show(); }
+    void showPage(Page page) override;
+    void bringForward() override;
+    void closeWindow() override { close(); }
 
     // SchedulerView
     void showCountdown(const std::string& text) override;
@@ -104,8 +110,8 @@ public:
 
 signals:
     void applicationTitleChanged(const QString& title);
-    // A page was shown by the page controls (the user or showPage).
-    void pageEntered(QWidget* page);
+    // A page came to the front all the way out to the window (the user or showPage).
+    void pageEntered(Page page);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -113,7 +119,6 @@ protected:
 private:
     QWidget* placeholderPage(const QString& name);
     void buildTrayMenu();
-    void showPageAndWindow(const QString& name);
 
     Scheduler& m_scheduler;
     GeneralSettings& m_general;
@@ -121,7 +126,10 @@ private:
     TickCountPort& m_tickCount;
     ImageList m_images;
     EffectLabelGroup m_effectLabels;
-    PageControl* m_pages = nullptr;
+    WindowCommands m_commands;
+    PageFronts m_fronts;
+    std::array<PageControl*, 3> m_controls{};
+    std::array<QWidget*, 10> m_pageWidgets{};
     MainTimerPage* m_mainPage = nullptr;
     ShutDownSettingsPage* m_shutDownSettings = nullptr;
     TrayIcon* m_tray = nullptr;

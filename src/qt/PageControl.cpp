@@ -6,27 +6,6 @@
 
 namespace kelvane {
 
-namespace {
-
-// The page control `page` sits in, and the page holding that control in turn.
-PageControl* controlOf(const QWidget* page) {
-    for (QWidget* w = page->parentWidget(); w; w = w->parentWidget()) {
-        if (auto* control = qobject_cast<PageControl*>(w))
-            return control->indexOf(const_cast<QWidget*>(page)) >= 0 ? control : nullptr;
-    }
-    return nullptr;
-}
-
-QWidget* pageHolding(PageControl* control) {
-    for (QWidget* w = control->parentWidget(); w; w = w->parentWidget()) {
-        if (controlOf(w))
-            return w;
-    }
-    return nullptr;
-}
-
-} // namespace
-
 PageControl::PageControl(const QString& name, QWidget* parent)
     : QTabWidget(parent) {
     setObjectName(name);
@@ -58,28 +37,6 @@ void PageControl::paintEvent(QPaintEvent* /*event*/) {
     frame.palette.setColor(QPalette::Window, window);
     QStylePainter painter(this);
     painter.drawPrimitive(QStyle::PE_FrameTabWidget, frame);
-}
-
-void showPage(QWidget* page) {
-    for (QWidget* current = page; current;) {
-        PageControl* control = controlOf(current);
-        if (!control)
-            return;
-        control->setCurrentWidget(current);
-        current = pageHolding(control);
-    }
-}
-
-bool isPageInFront(const QWidget* page) {
-    for (const QWidget* current = page; current;) {
-        PageControl* control = controlOf(current);
-        if (!control)
-            return true;
-        if (control->currentWidget() != current)
-            return false;
-        current = pageHolding(control);
-    }
-    return true;
 }
 
 } // namespace kelvane

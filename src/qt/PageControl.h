@@ -19,13 +19,4 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-// Shows `page`: makes it the active page of its page control and then, going outwards,
-// the page holding that control the active page of the next one, up to the window's own.
-// A hidden window stays hidden.
-void showPage(QWidget* page);
-
-// Whether `page` is in front all the way out to the window (so the user sees it when the
-// window shows).
-bool isPageInFront(const QWidget* page);
-
 } // namespace kelvane

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "FrameGeometry.h"
+
 #include <QColor>
 #include <QFont>
 #include <QPixmap>
+#include <QRect>
 
 namespace kelvane {
 
@@ -49,10 +52,24 @@ struct SkinStyle {
     QPixmap buttonPictureHover;
     QPixmap buttonPicturePressed;
 
+    // The arithmetic of a frame with these metrics.
+    FrameGeometry geometry() const {
+        return FrameGeometry(
+            {captionHeight, borderWidth, buttonWidth, buttonHeight, buttonSpacing});
+    }
+
     // The frame's colours, font and metrics as a skin describes them (no pictures).
     static SkinStyle fromFrame(const SkinFrame& frame);
     // The built-in look.
     static SkinStyle builtIn();
 };
+
+inline QRect toQRect(const FrameBox& box) {
+    return QRect(box.left, box.top, box.width, box.height);
+}
+
+inline FrameBox toFrameBox(const QRect& rect) {
+    return {rect.x(), rect.y(), rect.width(), rect.height()};
+}
 
 } // namespace kelvane

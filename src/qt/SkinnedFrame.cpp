@@ -2,7 +2,7 @@
 
 #include "CaptionBar.h"
 #include "CaptionButton.h"
-#include "FrameGeometry.h"
+#include "Menus.h"
 
 #include <QEvent>
 #include <QMenu>
@@ -25,14 +25,17 @@ SkinnedFrame::SkinnedFrame(QWidget* window, const SkinStyle& style)
                              Qt::WindowMinimizeButtonHint);
 
     m_systemMenu->setObjectName(QStringLiteral("systemMenu"));
-    m_minimizeAction = m_systemMenu->addAction(QStringLiteral("Minimize"));
-    m_minimizeAction->setObjectName(QStringLiteral("Minimize"));
-    m_rollUpAction = m_systemMenu->addAction(QStringLiteral("RollUp"));
-    m_rollUpAction->setObjectName(QStringLiteral("RollUp"));
+    QAction* items[3] = {};
+    for (std::size_t i = 0; i < systemMenuItems().size(); ++i) {
+        if (i == 2)
+            m_systemMenu->addSeparator();
+        items[i] = m_systemMenu->addAction(QString::fromLatin1(systemMenuItems()[i].caption));
+        items[i]->setObjectName(QString::fromLatin1(systemMenuItems()[i].name));
+    }
+    m_minimizeAction = items[0];
+    m_rollUpAction = items[1];
     m_rollUpAction->setCheckable(true);
-    m_systemMenu->addSeparator();
-    m_closeAction = m_systemMenu->addAction(QStringLiteral("Close"));
-    m_closeAction->setObjectName(QStringLiteral("Close"));
+    m_closeAction = items[2];
 
     connect(m_minimizeAction, &QAction::triggered, this, &SkinnedFrame::requestMinimize);
     connect(m_rollUpAction, &QAction::triggered, this,
@@ -85,13 +88,15 @@ void SkinnedFrame::setRolledUp(bool rolledUp) {
 }
 
 void SkinnedFrame::applyGeometry() {
-    const FrameGeometry geometry(m_style.captionHeight, m_style.borderWidth);
+    const FrameGeometry geometry = m_style.geometry();
     // The client widgets keep their layout inside the margins; rolled up they are clipped
     // away under the caption rather than hidden, so their own visibility stays untouched.
-    m_window->setContentsMargins(geometry.margins());
-    const QSize size = geometry.windowSize(m_clientSize, m_rolledUp);
-    m_window->setFixedSize(size);
-    m_caption->setGeometry(geometry.captionRect(size));
+    m_window->setContentsMargins(geometry.marginLeft(), geometry.marginTop(),
+                                 geometry.marginRight(), geometry.marginBottom());
+    const FrameBox size =
+        geometry.windowSize(m_clientSize.width(), m_clientSize.height(), m_rolledUp);
+    m_window->setFixedSize(size.width, size.height);
+    m_caption->setGeometry(toQRect(geometry.captionRect(size.width)));
 }
 
 void SkinnedFrame::requestMinimize() {

@@ -1,14 +1,12 @@
 #pragma once
 
+#include "AlertKinds.h"
 #include "SpinEditModel.h"
 
 #include <functional>
 #include <string>
 
 namespace kelvane {
-
-// The four warning kinds; one radio group, so exactly one is checked.
-enum class AlertKind { Visual, Audio, VisualAndAudio, Voice };
 
 // The choices of the "Alerts" page: the in-memory copy of the alert settings.
 class AlertSettings final {

@@ -302,14 +302,11 @@ void Scheduler::shutDownSettingsShown() {
             &SchedulerView::showTimeGroupCaption);
 }
 
-void Scheduler::quickShutDown() {
-    m_power.perform({PowerAction::ShutDown, false});
-}
-void Scheduler::quickReboot() {
-    m_power.perform({PowerAction::Reboot});
-}
-void Scheduler::quickLogOff() {
-    m_power.perform({PowerAction::LogOff});
+void Scheduler::quickAction(PowerAction action) {
+    PowerRequest request{action};
+    if (action == PowerAction::ShutDown)
+        request.powerOff = false;
+    m_power.perform(request);
 }
 
 void Scheduler::resetFromMinuteAtCreation() {

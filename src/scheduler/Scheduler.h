@@ -124,11 +124,9 @@ public:
     void minutesEditLeft();
     // "ShutDown Settings" came to the front.
     void shutDownSettingsShown();
-    // The Quick Action menu: at once, without the countdown; its shut down does not ask to
-    // power the machine off.
-    void quickShutDown();
-    void quickReboot();
-    void quickLogOff();
+    // An item of the Quick Action menu: `action` at once, without the countdown; its shut down
+    // does not ask to power the machine off. It offers no stand by.
+    void quickAction(PowerAction action);
 
     // Start-up: `secondsLeft` 0 and `minutesLeft` from the minutes edit (before the load).
     void resetFromMinuteAtCreation();

@@ -28,18 +28,6 @@ constexpr const char* kTimeUsed = "TimeUsed";
 constexpr const char* kFont = "Font";
 constexpr const char* kVersion = "Version";
 
-struct AlertWord {
-    AlertKind kind;
-    const char* word;
-};
-// In the order the program tests them.
-constexpr AlertWord kAlertWords[] = {
-    {AlertKind::Audio, "audio"},
-    {AlertKind::Visual, "visual"},
-    {AlertKind::VisualAndAudio, "visualandaudio"},
-    {AlertKind::Voice, "voice"},
-};
-
 // The time fields' initial values, stored in place of a text that holds no number.
 constexpr const char* kInitialHour = "0";
 constexpr const char* kInitialMinute = "5";
@@ -107,10 +95,7 @@ void SettingsFile::writeAlertKeys(IniFile& ini) {
         ini.writeBool(kCheckBoxes, "WarnMe", false);
         return;
     }
-    for (const AlertWord& alert : kAlertWords) {
-        if (alerts.kind() == alert.kind)
-            ini.writeString(kSettings, "Alert", alert.word);
-    }
+    ini.writeString(kSettings, "Alert", alertKindRow(alerts.kind()).storedAs);
     // An emptied path is not written: the old one stays in the file.
     if (!alerts.audioFile().empty())
         ini.writeString(kSettings, "AlertWAV", alerts.audioFile());
@@ -202,9 +187,9 @@ void SettingsFile::loadOrThrow() {
 
         AlertSettings& alerts = m_parts.alerts;
         const std::string alert = ini.readString(kSettings, "Alert");
-        for (const AlertWord& word : kAlertWords) {
-            if (alert == word.word) {
-                alerts.setKind(word.kind);
+        for (const AlertKindRow& row : alertKindRows()) {
+            if (alert == row.storedAs) {
+                alerts.setKind(row.kind);
                 break;
             }
         }

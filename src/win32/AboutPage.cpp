@@ -80,8 +80,9 @@ AboutPage::AboutPage(Panel& page, const Pictures& pictures)
     m_fader->setLines(aboutFaderLines());
     m_fader->setActive(true);
 
-    m_menu.addItem(ids::hanksTo1, L"Thanks To", 17);
-    m_menu.addItem(ids::History1, L"History", 18);
+    const auto& items = aboutMenuItems();
+    for (std::size_t i = 0; i < items.size(); ++i)
+        m_menu.addItem(ids::aboutMenu(i), toWide(items[i].caption).c_str(), items[i].picture);
 
     page.onCommand(ids::bsSkinMenuButton1, [this](int code) {
         if (code != BN_CLICKED)
@@ -104,11 +105,11 @@ AboutPage::~AboutPage() {
 }
 
 bool AboutPage::command(int id) {
-    if (id == ids::hanksTo1) {
+    if (id == ids::aboutMenu(0)) {
         showThanks();
         return true;
     }
-    if (id == ids::History1) {
+    if (id == ids::aboutMenu(1)) {
         showHistory();
         return true;
     }

@@ -5,6 +5,7 @@
 #include "Panel.h"
 #include "Ui.h"
 #include "Warnings.h"
+#include "Win32Wide.h"
 
 #include <commctrl.h>
 
@@ -12,13 +13,15 @@ namespace kelvane::win32 {
 
 namespace {
 
-struct KindRadio {
-    int id;
-    const wchar_t* name;
-    const wchar_t* caption;
-    AlertKind kind;
-    RECT bounds;
-};
+// The radios' places, in the kinds' order (alertKindRows).
+const RECT kKindPlaces[] = {rectAt(22, 30, 120, 20), rectAt(150, 30, 120, 20),
+                            rectAt(22, 52, 124, 20), rectAt(150, 52, 56, 20)};
+
+// The radios' ids, in the same order.
+constexpr int idOf(AlertKind kind) {
+    return ids::visual + static_cast<int>(kind);
+}
+static_assert(idOf(AlertKind::Voice) == ids::voice);
 
 } // namespace
 
@@ -35,36 +38,29 @@ AlertsPage::AlertsPage(Panel& page, AlertSettings& alerts, Warnings& warnings)
     m_warn = page.add(L"BUTTON", L"Warn me before ShutDown", WS_TABSTOP | BS_AUTOCHECKBOX,
                       rectAt(14, 2, 170, 18), ids::warn, L"warn");
 
-    const KindRadio kinds[] = {
-        {ids::visual, L"visual", L"Visual Alert", AlertKind::Visual, rectAt(22, 30, 120, 20)},
-        {ids::audio, L"audio", L"Audio Alert", AlertKind::Audio, rectAt(150, 30, 120, 20)},
-        {ids::visualandaudio, L"visualandaudio", L"Visual and Audio", AlertKind::VisualAndAudio,
-         rectAt(22, 52, 124, 20)},
-        {ids::voice, L"voice", L"Voice", AlertKind::Voice, rectAt(150, 52, 56, 20)},
-    };
-    bool first = true;
-    for (const KindRadio& kind : kinds) {
-        HWND radio = page.add(L"BUTTON", kind.caption,
-                              WS_TABSTOP | BS_AUTORADIOBUTTON | (first ? WS_GROUP : 0), kind.bounds,
-                              kind.id, kind.name);
-        first = false;
+    for (const AlertKindRow& kind : alertKindRows()) {
+        const int id = idOf(kind.kind);
+        HWND radio = page.add(
+            L"BUTTON", toWide(kind.caption).c_str(),
+            WS_TABSTOP | BS_AUTORADIOBUTTON | (kind.kind == AlertKind::Visual ? WS_GROUP : 0),
+            kKindPlaces[static_cast<std::size_t>(kind.kind)], id, toWide(kind.radioName).c_str());
         m_inside.push_back(radio);
         const AlertKind chosen = kind.kind;
-        page.onCommand(kind.id, [this, chosen](int code) {
+        page.onCommand(id, [this, chosen](int code) {
             if (code == BN_CLICKED && !m_showing)
                 m_alerts.setKind(chosen);
         });
-        if (kind.kind == AlertKind::Voice) {
+        if (*kind.toolTip != '\0') {
             m_tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                                         WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0, 0, 0, 0,
                                         page.hwnd(), nullptr, instance(), nullptr);
+            m_tooltipText = toWide(kind.toolTip);
             TTTOOLINFOW tool{};
             tool.cbSize = sizeof tool;
             tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
             tool.hwnd = page.hwnd();
             tool.uId = reinterpret_cast<UINT_PTR>(radio);
-            tool.lpszText = const_cast<wchar_t*>(
-                L"This action works only on systems that have installed MS SAM !");
+            tool.lpszText = m_tooltipText.data();
             SendMessageW(m_tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
         }
     }
@@ -137,13 +133,9 @@ void AlertsPage::showSettings() {
     SendMessageW(m_warn, BM_SETCHECK, enabled ? BST_CHECKED : BST_UNCHECKED, 0);
     for (HWND control : m_inside)
         EnableWindow(control, enabled);
-    const std::pair<int, AlertKind> radios[] = {{ids::visual, AlertKind::Visual},
-                                                {ids::audio, AlertKind::Audio},
-                                                {ids::visualandaudio, AlertKind::VisualAndAudio},
-                                                {ids::voice, AlertKind::Voice}};
-    for (const auto& [id, kind] : radios)
-        SendMessageW(GetDlgItem(m_page.hwnd(), id), BM_SETCHECK,
-                     m_alerts.kind() == kind ? BST_CHECKED : BST_UNCHECKED, 0);
+    for (const AlertKindRow& kind : alertKindRows())
+        SendMessageW(GetDlgItem(m_page.hwnd(), idOf(kind.kind)), BM_SETCHECK,
+                     m_alerts.kind() == kind.kind ? BST_CHECKED : BST_UNCHECKED, 0);
     setText(m_audioFile, m_alerts.audioFile());
     SendMessageW(m_loop, BM_SETCHECK, m_alerts.loopSound() ? BST_CHECKED : BST_UNCHECKED, 0);
     m_showing = false;

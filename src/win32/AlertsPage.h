@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace kelvane {
@@ -40,6 +41,7 @@ private:
     HWND m_audioFile;
     HWND m_loop;
     HWND m_tooltip = nullptr;
+    std::wstring m_tooltipText;
     std::unique_ptr<SpinEdit> m_leadTime;
     std::vector<HWND> m_inside;
     bool m_showing = false;

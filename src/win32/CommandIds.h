@@ -1,5 +1,10 @@
 #pragma once
 
+#include "Menus.h"
+#include "Pages.h"
+
+#include <cstddef>
+
 // The ids of the program's menu items and controls. A menu item's id arrives with its
 // WM_COMMAND at the main window, which is also how a test driver or a script gives the
 // commands of the tray menu. Controls also carry their object names (Ui.h).
@@ -102,5 +107,27 @@ enum Control : int {
     AlertCancel = 2701, // ElPopupButton1 "CANCEL TIMER"
     AlertIgnore,        // ElPopupButton2 "IGNORE WARNING"
 };
+
+// The id of a tray menu item's command, of a Quick Action, About or system menu item by its
+// place in its table (Menus.h), and of a page control (Pages.h).
+constexpr int of(MenuCommand command) {
+    return 1000 + static_cast<int>(command);
+}
+constexpr int quickAction(std::size_t index) {
+    return ShutDown1 + static_cast<int>(index);
+}
+constexpr int aboutMenu(std::size_t index) {
+    return hanksTo1 + static_cast<int>(index);
+}
+constexpr int systemMenu(std::size_t index) {
+    return Minimize + static_cast<int>(index);
+}
+constexpr int pageControl(PageControlId control) {
+    return bsSkinPageControl1 + static_cast<int>(control);
+}
+
+static_assert(of(MenuCommand::StartTimer) == StartTimer1 && of(MenuCommand::Exit) == Exit1 &&
+              of(MenuCommand::ShowSkinChanger) == KLVSkinChanger1);
+static_assert(pageControl(PageControlId::Settings) == settingsTAB);
 
 } // namespace kelvane::win32::ids

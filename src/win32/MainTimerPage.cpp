@@ -5,6 +5,7 @@
 #include "Panel.h"
 #include "Scheduler.h"
 #include "Ui.h"
+#include "Win32Wide.h"
 
 namespace kelvane::win32 {
 
@@ -46,9 +47,10 @@ MainTimerPage::MainTimerPage(Panel& page, Scheduler& scheduler, const Pictures& 
     for (HWND button : {m_start, m_cancel, m_quickAction})
         page.setHandCursor(button);
 
-    m_quickActionMenu.addItem(ids::ShutDown1, L"ShutDown", 14, true);
-    m_quickActionMenu.addItem(ids::Reboot1, L"Reboot", 16);
-    m_quickActionMenu.addItem(ids::LogOff1, L"Log Off", 1);
+    const auto& quick = quickActionItems();
+    for (std::size_t i = 0; i < quick.size(); ++i)
+        m_quickActionMenu.addItem(ids::quickAction(i), toWide(quick[i].caption).c_str(),
+                                  quick[i].picture, i == 0);
 
     page.onCommand(ids::ElPopupButton3, [this](int code) {
         if (code == BN_CLICKED)
@@ -77,19 +79,14 @@ MainTimerPage::~MainTimerPage() {
 }
 
 bool MainTimerPage::command(int id) {
-    switch (id) {
-    case ids::ShutDown1:
-        m_scheduler.quickShutDown();
-        return true;
-    case ids::Reboot1:
-        m_scheduler.quickReboot();
-        return true;
-    case ids::LogOff1:
-        m_scheduler.quickLogOff();
-        return true;
-    default:
-        return false;
+    const auto& quick = quickActionItems();
+    for (std::size_t i = 0; i < quick.size(); ++i) {
+        if (id == ids::quickAction(i)) {
+            m_scheduler.quickAction(quick[i].action);
+            return true;
+        }
     }
+    return false;
 }
 
 void MainTimerPage::lookChanged(const Look& look) {

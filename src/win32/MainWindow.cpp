@@ -27,14 +27,12 @@ constexpr UINT kTrayMessage = WM_APP + 10;
 constexpr int kSnapDistance = 10;
 constexpr double kButtonRadius = 3;
 
-// One axis: the window spans [start, start + length), the area [areaStart, areaEnd); an edge
-// this close to an edge of the area moves onto it, the leading edge first.
-int snapAxis(int start, int length, int areaStart, int areaEnd) {
-    if (std::abs(start - areaStart) <= kSnapDistance)
-        return areaStart;
-    if (std::abs(start + length - areaEnd) <= kSnapDistance)
-        return areaEnd - length;
-    return start;
+RECT rectOf(const FrameBox& box) {
+    return rectAt(box.left, box.top, box.width, box.height);
+}
+
+FrameBox boxOf(const RECT& rect) {
+    return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
 }
 
 COLORREF colourOf(const SkinColour& colour) {
@@ -151,6 +149,7 @@ MainWindow::MainWindow(const Parts& parts)
     , m_look(parts.look)
     , m_pictures(parts.pictures)
     , m_application(parts.application)
+    , m_commands(parts.scheduler, parts.messages, parts.tickCount, *this)
     , m_trayMenu(parts.pictures)
     , m_systemMenu(parts.pictures) {
     const SkinFrame& frame = m_look.frame();
@@ -173,52 +172,22 @@ MainWindow::MainWindow(const Parts& parts)
         hwnd(), L"TForm1Client",
         rectAt(border, border + frame.captionHeight, kClientWidth, kClientHeight), m_look,
         m_look.windowBrush(), m_look.window());
-    m_pages = std::make_unique<PageControl>(*m_content, L"bsSkinPageControl1",
-                                            rectAt(2, 2, kClientWidth - 4, kClientHeight - 4),
-                                            ids::bsSkinPageControl1);
-    m_holderOf[m_pages.get()] = nullptr;
+    buildPages();
 
-    Panel& mainPage = addPage(*m_content, *m_pages, L"Main", L"Main Timer");
-    Panel& shutDownSheet = addPage(*m_content, *m_pages, L"settingspanel", L"ShutDown Settings");
-    addPage(*m_content, *m_pages, L"alerts", L"Alerts");
-    Panel& settingsSheet = addPage(*m_content, *m_pages, L"bsSkinTabSheet4", L"Settings");
-    addPage(*m_content, *m_pages, L"about", L"About");
-
-    RECT sheet{};
-    GetClientRect(shutDownSheet.hwnd(), &sheet);
-    m_innerControls.push_back(std::make_unique<PageControl>(
-        shutDownSheet, L"pressets", rectAt(2, 2, sheet.right - 4, sheet.bottom - 4),
-        ids::pressets));
-    PageControl& shutDownPages = *m_innerControls.back();
-    m_holderOf[&shutDownPages] = &shutDownSheet;
-    Panel& shutSettings =
-        addPage(shutDownSheet, shutDownPages, L"ShutSettings", L"General Settings");
-    addPage(shutDownSheet, shutDownPages, L"sknchanger", L"K.L.V Skin Changer");
-
-    GetClientRect(settingsSheet.hwnd(), &sheet);
-    m_innerControls.push_back(std::make_unique<PageControl>(
-        settingsSheet, L"settingsTAB", rectAt(2, 2, sheet.right - 4, sheet.bottom - 4),
-        ids::settingsTAB));
-    PageControl& settingsPages = *m_innerControls.back();
-    m_holderOf[&settingsPages] = &settingsSheet;
-    addPage(settingsSheet, settingsPages, L"general", L"General Settings");
-    addPage(settingsSheet, settingsPages, L"fonts", L"Fonts Settings");
-    addPage(settingsSheet, settingsPages, L"systime", L"System time syncronizer");
-
-    for (PageControl* control : {m_pages.get(), &shutDownPages, &settingsPages})
-        control->setChangeHandler([this, control](int index) { pageChanged(*control, index); });
-
-    m_mainPage = std::make_unique<MainTimerPage>(mainPage, m_scheduler, m_pictures);
-    m_shutDownSettings = std::make_unique<ShutDownSettingsPage>(shutSettings, m_scheduler);
+    m_mainPage = std::make_unique<MainTimerPage>(page(Page::Main), m_scheduler, m_pictures);
+    m_shutDownSettings =
+        std::make_unique<ShutDownSettingsPage>(page(Page::ShutSettings), m_scheduler);
     m_effectLabels.addLabel(&m_mainPage->actionLabel());
     m_effectLabels.addLabel(&m_mainPage->countdownLabel());
 
     m_tray = std::make_unique<TrayIcon>(hwnd(), kTrayMessage, m_pictures);
     buildTrayMenu();
-    m_systemMenu.addItem(ids::Minimize, L"Minimize");
-    m_systemMenu.addItem(ids::RollUp, L"RollUp");
-    m_systemMenu.addSeparator();
-    m_systemMenu.addItem(ids::Close, L"Close");
+    const auto& systemItems = systemMenuItems();
+    for (std::size_t i = 0; i < systemItems.size(); ++i) {
+        if (i == 2)
+            m_systemMenu.addSeparator();
+        m_systemMenu.addItem(ids::systemMenu(i), toWide(systemItems[i].caption).c_str());
+    }
 
     m_shell = std::make_unique<WindowShell>(hwnd(), m_application, *m_tray);
     // The icon shows again after a restore from the tray.
@@ -242,14 +211,32 @@ MainWindow::~MainWindow() {
     m_application.setCloseHook(nullptr);
 }
 
-Panel& MainWindow::addPage(Panel& parent, PageControl& control, const wchar_t* name,
-                           const wchar_t* caption) {
-    m_pagePanels.push_back(std::make_unique<Panel>(parent.hwnd(), name, control.pageArea(), m_look,
-                                                   m_look.pageBrush(), m_look.page()));
-    Panel& page = *m_pagePanels.back();
-    control.addPage(page, caption);
-    m_controlOf[&page] = &control;
-    return page;
+void MainWindow::buildPages() {
+    for (const PageControlRow& row : pageControlRows()) {
+        Panel& holder = row.holder ? page(*row.holder) : *m_content;
+        RECT area{};
+        GetClientRect(holder.hwnd(), &area);
+        auto& control = m_controls[static_cast<std::size_t>(row.id)];
+        control = std::make_unique<PageControl>(holder, toWide(row.name).c_str(),
+                                                rectAt(2, 2, area.right - 4, area.bottom - 4),
+                                                ids::pageControl(row.id));
+        const std::vector<Page> pages = pagesOf(row.id);
+        for (const Page each : pages) {
+            const PageRow& pageInfo = pageRow(each);
+            auto& panel = m_pagePanels[static_cast<std::size_t>(each)];
+            panel = std::make_unique<Panel>(holder.hwnd(), toWide(pageInfo.name).c_str(),
+                                            control->pageArea(), m_look, m_look.pageBrush(),
+                                            m_look.page());
+            control->addPage(*panel, toWide(pageInfo.caption).c_str());
+        }
+        // A page is entered when it comes to the front all the way out to the window; the page
+        // in front inside it comes with it.
+        control->setChangeHandler([this, pages](int index) {
+            for (const Page entered : m_fronts.pageShown(pages[static_cast<std::size_t>(index)]))
+                if (m_pageEntered)
+                    m_pageEntered(entered);
+        });
+    }
 }
 
 Panel& MainWindow::page(const std::wstring& name) const {
@@ -259,102 +246,37 @@ Panel& MainWindow::page(const std::wstring& name) const {
     return *m_content;
 }
 
-bool MainWindow::isPageInFront(const Panel& page) const {
-    const auto control = m_controlOf.find(&page);
-    if (control == m_controlOf.end())
-        return false;
-    if (control->second->currentPage() != &page)
-        return false;
-    const Panel* holder = m_holderOf.at(control->second);
-    return holder == nullptr || isPageInFront(*holder);
-}
-
-void MainWindow::showPage(Panel& page) {
-    const auto control = m_controlOf.find(&page);
-    if (control == m_controlOf.end())
-        return;
-    control->second->showPage(control->second->indexOf(page));
-    if (Panel* holder = m_holderOf.at(control->second))
-        showPage(*holder);
-}
-
-void MainWindow::pageChanged(PageControl& control, int index) {
-    // A page is entered when it comes to the front all the way out to the window; the page
-    // in front inside it comes with it.
-    for (Panel* page = &control.page(index); page && isPageInFront(*page);) {
-        if (m_pageEntered)
-            m_pageEntered(*page);
-        Panel* inner = nullptr;
-        for (const auto& [innerControl, holder] : m_holderOf)
-            if (holder == page)
-                inner = innerControl->currentPage();
-        page = inner;
+void MainWindow::showPage(Page which) {
+    for (const Page each : PageFronts::wayOut(which)) {
+        PageControl& control = *m_controls[static_cast<std::size_t>(pageRow(each).control)];
+        control.showPage(control.indexOf(page(each)));
     }
 }
 
 void MainWindow::buildTrayMenu() {
-    PopupMenu& menu = m_trayMenu;
-    menu.addItem(ids::StartTimer1, L"Start Timer", 4);
-    menu.addItem(ids::StopTimer1, L"Stop Timer", 3);
-    menu.addItem(ids::Maximize1, L"Restore");
-    menu.addItem(ids::Minimize1, L"Send to tray");
-    PopupMenu& show = menu.addSubmenu(L"Show");
-    show.addItem(ids::MainTimer1, L"Main Timer", 6);
-    PopupMenu& shutDownSettings = show.addSubmenu(L"ShutDown Settings", 5);
-    shutDownSettings.addItem(ids::ShutDownSettings2, L"General Settings", 0);
-    shutDownSettings.addItem(ids::KLVSkinChanger1, L"K.L.V Skin Changer", 9);
-    show.addItem(ids::Alerts1, L"Alerts", 2);
-    PopupMenu& settings = show.addSubmenu(L"Settings", 7);
-    settings.addItem(ids::GeneralSettings1, L"General Settings", 8);
-    settings.addItem(ids::FontsSettings1, L"Fonts Settings", 23);
-    settings.addItem(ids::SystemTime1, L"System Time", 10);
-    show.addItem(ids::About1, L"About", 11);
-    menu.addItem(ids::ShowSystemInformation1, L"General Information", 11);
-    menu.addItem(ids::Exit1, L"Exit\tAlt+X", 14);
+    // The menu each depth's items go into: a submenu opens the next depth.
+    std::vector<PopupMenu*> menus{&m_trayMenu};
+    for (const MenuItem& item : trayMenuItems()) {
+        menus.resize(static_cast<std::size_t>(item.depth) + 1);
+        std::wstring caption = toWide(item.caption);
+        if (item.command == MenuCommand::None) {
+            menus.push_back(&menus.back()->addSubmenu(caption.c_str(), item.picture));
+            continue;
+        }
+        if (item.shortcut)
+            caption += L"\t" + toWide(item.shortcut);
+        menus.back()->addItem(ids::of(item.command), caption.c_str(), item.picture);
+    }
 }
 
 bool MainWindow::command(int id) {
+    for (const MenuItem& item : trayMenuItems()) {
+        if (item.command != MenuCommand::None && id == ids::of(item.command)) {
+            m_commands.run(item.command);
+            return true;
+        }
+    }
     switch (id) {
-    case ids::StartTimer1:
-        m_scheduler.startCountdown(StartFrom::Tray);
-        return true;
-    case ids::StopTimer1:
-        m_scheduler.pauseCountdown();
-        return true;
-    case ids::Maximize1:
-        restoreWindow();
-        return true;
-    case ids::Minimize1:
-        sendToTray();
-        return true;
-    case ids::MainTimer1:
-        showMainTimer();
-        return true;
-    case ids::ShutDownSettings2:
-        showShutDownSettings();
-        return true;
-    case ids::KLVSkinChanger1:
-        showSkinChanger();
-        return true;
-    case ids::Alerts1:
-        showAlerts();
-        return true;
-    case ids::GeneralSettings1:
-        showGeneralSettings();
-        return true;
-    case ids::FontsSettings1:
-        showFontsSettings();
-        return true;
-    case ids::SystemTime1:
-        showSystemTime();
-        return true;
-    case ids::About1:
-        showAbout();
-        return true;
-    case ids::ShowSystemInformation1:
-        showUptime();
-        return true;
-    case ids::Exit1:
     case ids::Close:
         exitProgram();
         return true;
@@ -399,39 +321,9 @@ void MainWindow::exitProgram() {
     close();
 }
 
-void MainWindow::showPageAndWindow(const wchar_t* name) {
-    showPage(page(name));
-    m_shell->state().restore();
-}
-
-void MainWindow::showMainTimer() {
-    showPageAndWindow(L"Main");
-}
-void MainWindow::showShutDownSettings() {
-    showPageAndWindow(L"ShutSettings");
-}
-void MainWindow::showSkinChanger() {
-    showPage(page(L"sknchanger"));
-    m_shell->state().skinChangerItem();
-}
-void MainWindow::showAlerts() {
-    showPageAndWindow(L"alerts");
-}
-void MainWindow::showGeneralSettings() {
-    showPageAndWindow(L"general");
-}
-void MainWindow::showFontsSettings() {
-    showPageAndWindow(L"fonts");
-}
-void MainWindow::showSystemTime() {
-    showPageAndWindow(L"systime");
-}
-void MainWindow::showAbout() {
-    showPageAndWindow(L"about");
-}
-
-void MainWindow::showUptime() {
-    m_messages.skinnedMessage(uptimeText(m_tickCount.tickCount()), MessageType::Information);
+void MainWindow::bringForward() {
+    if (!m_closing)
+        restoreWindow();
 }
 
 void MainWindow::windowResized() {
@@ -456,12 +348,11 @@ void MainWindow::setRolledUp(bool rolledUp) {
 }
 
 void MainWindow::fitToFrame() {
-    const SkinFrame& frame = m_look.frame();
-    const int border = frame.borderWidth;
-    const int height = 2 * border + frame.captionHeight + (m_rolledUp ? 0 : kClientHeight);
-    SetWindowPos(hwnd(), nullptr, 0, 0, kClientWidth + 2 * border, height,
+    const FrameGeometry geometry = frameGeometry();
+    const FrameBox size = geometry.windowSize(kClientWidth, kClientHeight, m_rolledUp);
+    SetWindowPos(hwnd(), nullptr, 0, 0, size.width, size.height,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    SetWindowPos(m_content->hwnd(), nullptr, border, border + frame.captionHeight, 0, 0,
+    SetWindowPos(m_content->hwnd(), nullptr, geometry.marginLeft(), geometry.marginTop(), 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     InvalidateRect(hwnd(), nullptr, TRUE);
 }
@@ -497,7 +388,10 @@ void MainWindow::close() {
         m_shell->growFromCentre();
     m_tray->setIconVisible(false);
     DestroyWindow(hwnd());
-    PostQuitMessage(0);
+    if (m_onEnd)
+        m_onEnd();
+    else
+        PostQuitMessage(0);
 }
 
 void MainWindow::showCountdown(const std::string& text) {
@@ -529,8 +423,8 @@ void MainWindow::showCheckedAction(PowerAction action) {
 }
 
 void MainWindow::showMainPageIfSettingsShowing() {
-    if (m_pages->currentPage() == &page(L"settingspanel"))
-        showPage(page(L"Main"));
+    if (m_fronts.inFront(PageControlId::Window) == Page::ShutDownSettings)
+        showPage(Page::Main);
 }
 
 void MainWindow::closeMainWindow() {
@@ -549,31 +443,38 @@ void MainWindow::setBounds(const WindowRect& bounds) {
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+FrameGeometry MainWindow::frameGeometry() const {
+    const SkinFrame& frame = m_look.frame();
+    return FrameGeometry({frame.captionHeight, frame.borderWidth, frame.buttonWidth,
+                          frame.buttonHeight, frame.buttonSpacing});
+}
+
 RECT MainWindow::captionRect() const {
     RECT window{};
     GetClientRect(hwnd(), &window);
-    const int border = m_look.frame().borderWidth;
-    return rectAt(border, border, window.right - 2 * border, m_look.frame().captionHeight);
+    return rectOf(frameGeometry().captionRect(window.right));
 }
 
 RECT MainWindow::buttonRect(FrameButton button) const {
     const RECT caption = captionRect();
-    const SkinFrame& frame = m_look.frame();
-    const int width = frame.buttonWidth;
-    const int height = frame.buttonHeight;
-    const int gap = frame.buttonSpacing;
-    const int top = caption.top + (caption.bottom - caption.top - height) / 2;
+    FrameBox box;
     switch (button) {
     case FrameButton::SystemMenu:
-        return rectAt(caption.left + gap + 1, top, width, height);
-    case FrameButton::Minimize:
-        return rectAt(caption.right - gap - 1 - width, top, width, height);
-    case FrameButton::RollUp:
-        return rectAt(caption.right - gap - 1 - 2 * width - gap, top, width, height);
-    case FrameButton::None:
+        box =
+            frameGeometry().buttonRect(CaptionButtonKind::SystemMenu, caption.right - caption.left);
         break;
+    case FrameButton::Minimize:
+        box = frameGeometry().buttonRect(CaptionButtonKind::Minimize, caption.right - caption.left);
+        break;
+    case FrameButton::RollUp:
+        box = frameGeometry().buttonRect(CaptionButtonKind::RollUp, caption.right - caption.left);
+        break;
+    case FrameButton::None:
+        return {};
     }
-    return {};
+    box.left += caption.left;
+    box.top += caption.top;
+    return rectOf(box);
 }
 
 MainWindow::FrameButton MainWindow::buttonAt(POINT point) const {
@@ -708,12 +609,7 @@ void MainWindow::snap(RECT& window) const {
     monitor.cbSize = sizeof monitor;
     if (!GetMonitorInfoW(MonitorFromRect(&window, MONITOR_DEFAULTTONEAREST), &monitor))
         return;
-    const RECT& area = monitor.rcWork;
-    const int width = window.right - window.left;
-    const int height = window.bottom - window.top;
-    const int left = snapAxis(window.left, width, area.left, area.right);
-    const int top = snapAxis(window.top, height, area.top, area.bottom);
-    window = rectAt(left, top, width, height);
+    window = rectOf(FrameGeometry::snapped(boxOf(window), boxOf(monitor.rcWork), kSnapDistance));
 }
 
 LRESULT MainWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -1,17 +1,21 @@
 #pragma once
 
 #include "EffectLabelGroup.h"
+#include "FrameGeometry.h"
+#include "MainWindowView.h"
 #include "PageControl.h"
+#include "Pages.h"
 #include "Panel.h"
 #include "PopupMenu.h"
 #include "Scheduler.h"
 #include "TrayIcon.h"
 #include "Window.h"
+#include "WindowCommands.h"
 #include "WindowGeometry.h"
 #include "WindowShell.h"
 
+#include <array>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,8 +40,12 @@ class ShutDownSettingsPage;
 // buttons; dragging the caption moves the window and snaps it to the screen's edges), the
 // page tree, the tray icon with its menu, and hiding, minimising, restoring and closing. Its
 // window text is the caption. It shows what the Scheduler tells it and forwards the user's
-// commands; the menus' commands arrive as WM_COMMAND with the ids of CommandIds.h.
-class MainWindow final : public Window, public SchedulerView, public WindowGeometry {
+// commands; the menus' commands arrive as WM_COMMAND with the ids of CommandIds.h, and the tray
+// menu's run WindowCommands.
+class MainWindow final : public Window,
+                         public MainWindowView,
+                         public SchedulerView,
+                         public WindowGeometry {
 public:
     static constexpr int kClientWidth = 480;
     static constexpr int kClientHeight = 264;
@@ -59,24 +67,23 @@ public:
     // `sknchanger`, `alerts`, `bsSkinTabSheet4`, `general`, `fonts`, `systime`, `about`);
     // the pages built elsewhere put their controls on them.
     Panel& page(const std::wstring& name) const;
-    // Makes `page` the active page of its page control, and so on outwards to the window's
-    // own; a hidden window stays hidden.
-    void showPage(Panel& page);
+    Panel& page(Page page) const { return *m_pagePanels[static_cast<std::size_t>(page)]; }
     // Whether `page` is in front all the way out to the window.
-    bool isPageInFront(const Panel& page) const;
+    bool isPageInFront(Page page) const { return m_fronts.isInFront(page); }
     // A page came to the front all the way out (the user or showPage).
-    void setPageEnteredHandler(std::function<void(Panel&)> handler) {
+    void setPageEnteredHandler(std::function<void(Page)> handler) {
         m_pageEntered = std::move(handler);
     }
 
-    PageControl& pages() { return *m_pages; }
+    PageControl& pages() { return *m_controls[0]; }
     MainTimerPage& mainTimerPage() { return *m_mainPage; }
     ShutDownSettingsPage& shutDownSettingsPage() { return *m_shutDownSettings; }
     TrayIcon& trayIcon() { return *m_tray; }
     PopupMenu& trayMenu() { return m_trayMenu; }
     PopupMenu& systemMenu() { return m_systemMenu; }
     WindowShell& shell() { return *m_shell; }
-    EffectLabelGroup& effectLabels() { return m_effectLabels; }
+    // What the tray menu's items run.
+    WindowCommands& commands() { return m_commands; }
 
     // Commands of menus that belong to pages built elsewhere (the About menu): true when
     // taken.
@@ -85,27 +92,26 @@ public:
     }
     // The close's own steps; they run once, before the close animation.
     void setCloseHandler(std::function<void()> handler) { m_onClose = std::move(handler); }
+    // What ends the program once the window has closed; by default the message loop ends at
+    // once.
+    void setEndHandler(std::function<void()> handler) { m_onEnd = std::move(handler); }
 
-    // The first step of the window's creation: the tray icon shows picture 12.
-    void showTrayIcon();
-    // Shows the window as the start-up's last step.
-    void showAtStart();
-
-    // The tray menu's commands.
     void restoreWindow();
     void sendToTray();
     void exitProgram();
-    void showMainTimer();
-    void showShutDownSettings();
-    void showSkinChanger();
-    void showAlerts();
-    void showGeneralSettings();
-    void showFontsSettings();
-    void showSystemTime();
-    void showAbout();
-    void showUptime();
     // The window's resize notification: MinimizeToTray follows "Send to tray when minimized".
     void windowResized();
+
+    // MainWindowView
+    WindowGeometry& geometry() override { return *this; }
+    EffectLabelGroup& effectLabels() override { return m_effectLabels; }
+    ShellWindowState& windowState() override { return m_shell->state(); }
+    // Picture 12.
+    void showTrayIcon() override;
+    void showAtStart() override;
+    void showPage(Page page) override;
+    void bringForward() override;
+    void closeWindow() override { close(); }
 
     // The frame.
     bool isRolledUp() const { return m_rolledUp; }
@@ -139,12 +145,10 @@ protected:
 private:
     enum class FrameButton { None, SystemMenu, RollUp, Minimize };
 
-    Panel& addPage(Panel& parent, PageControl& control, const wchar_t* name,
-                   const wchar_t* caption);
-    void pageChanged(PageControl& control, int index);
+    void buildPages();
     void buildTrayMenu();
-    void showPageAndWindow(const wchar_t* name);
     bool command(int id);
+    FrameGeometry frameGeometry() const;
 
     // Sizes the window to the frame's metrics around the client area (or its caption alone,
     // rolled up).
@@ -166,12 +170,11 @@ private:
     ApplicationWindow& m_application;
 
     std::unique_ptr<Panel> m_content;
-    std::unique_ptr<PageControl> m_pages;
-    std::vector<std::unique_ptr<Panel>> m_pagePanels;
-    std::vector<std::unique_ptr<PageControl>> m_innerControls;
-    // Each page's page control, and the page that holds that control (null: the window).
-    std::map<const Panel*, PageControl*> m_controlOf;
-    std::map<const PageControl*, Panel*> m_holderOf;
+    // By page and by page control, in the order of their tables (Pages.h).
+    std::array<std::unique_ptr<Panel>, 10> m_pagePanels;
+    std::array<std::unique_ptr<PageControl>, 3> m_controls;
+    PageFronts m_fronts;
+    WindowCommands m_commands;
     std::unique_ptr<MainTimerPage> m_mainPage;
     std::unique_ptr<ShutDownSettingsPage> m_shutDownSettings;
     EffectLabelGroup m_effectLabels;
@@ -180,8 +183,9 @@ private:
     PopupMenu m_systemMenu;
     std::unique_ptr<WindowShell> m_shell;
     std::vector<std::function<bool(int)>> m_commandTargets;
-    std::function<void(Panel&)> m_pageEntered;
+    std::function<void(Page)> m_pageEntered;
     std::function<void()> m_onClose;
+    std::function<void()> m_onEnd;
 
     bool m_rolledUp = false;
     bool m_active = true;

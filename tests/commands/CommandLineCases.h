@@ -1,7 +1,6 @@
 #pragma once
 
-// The command line's forms and bad inputs, as both front ends must read them: the Linux
-// program through QCommandLineParser, the Windows program through readCommandLine().
+// The command line's forms and bad inputs, as both programs read them (readCommandLine).
 
 #include "CommandLine.h"
 
@@ -15,7 +14,7 @@ struct CommandLineCase {
     const char* name;
     std::vector<std::string> arguments; // after the program's name
     Invocation::Kind kind;
-    InstanceCommand command = {};
+    InstanceCommand command = {}; // as the words and the TIME were typed
     const char* error = "";
 };
 
@@ -100,9 +99,11 @@ inline void expectInvocation(const Invocation& invocation, const CommandLineCase
     EXPECT_EQ(invocation.kind, expected.kind);
     EXPECT_EQ(invocation.error, expected.error);
     if (expected.kind == Invocation::Kind::Command) {
-        EXPECT_EQ(invocation.command.kind, expected.command.kind);
-        EXPECT_EQ(invocation.command.action, expected.command.action);
-        EXPECT_EQ(invocation.command.time, expected.command.time);
+        const CommandRead typed = readWireCommand(expected.command);
+        ASSERT_TRUE(typed.command) << typed.error;
+        EXPECT_EQ(invocation.command.kind, typed.command->kind);
+        EXPECT_EQ(invocation.command.action, typed.command->action);
+        EXPECT_EQ(invocation.command.time, typed.command->time);
     }
 }
 

@@ -3,7 +3,6 @@
 
 #include "StartUp.h"
 
-#include "CommandRunner.h"
 #include "FakeInstancePort.h"
 
 #include <gmock/gmock.h>
@@ -23,6 +22,9 @@ public:
     std::string out;
     std::string err;
 };
+
+// Where a serving start's commands would go; these cases never send one.
+const InstancePort::Handler kNoDesk = [](const InstanceCommand&, InstancePort::Answer) {};
 
 InstanceReply runningReply(const char* action, std::uint32_t secondsLeft) {
     InstanceReply reply;
@@ -49,45 +51,43 @@ TEST(StartUp, StatusPrintsTheRunningProgramsAnswerOrThatNoneRuns) {
 
 TEST(StartUp, ALaterStartHandsItsCommandOverAndEndsWithTheAnswer) {
     FakeInstancePort instance;
-    CommandDesk desk;
     Captured output;
-    const InstanceCommand reboot{Kind::Start, "reboot", "2m"};
+    const Command reboot{Kind::Start, PowerAction::Reboot,
+                         TimeArgument{TimeArgument::Kind::Length, 0, 2}};
     instance.claimResults = {{Claim::Elsewhere, {}}, {Claim::Elsewhere, {}}};
     InstanceReply refused;
     refused.error = "the running Kelvane did not answer";
     instance.replies = {InstanceReply{}, refused};
 
-    EXPECT_EQ(claimOrHandOver(instance, reboot, desk, output), 0);
+    EXPECT_EQ(claimOrHandOver(instance, reboot, kNoDesk, output), 0);
     ASSERT_EQ(instance.sent.size(), 1u);
     EXPECT_EQ(instance.sent[0].action, "reboot");
     EXPECT_EQ(instance.sent[0].time, "2m");
-    EXPECT_EQ(claimOrHandOver(instance, reboot, desk, output), 1);
+    EXPECT_EQ(claimOrHandOver(instance, reboot, kNoDesk, output), 1);
     EXPECT_EQ(output.err, "kelvane: the running Kelvane did not answer\n");
     EXPECT_THAT(output.out, IsEmpty());
 }
 
 TEST(StartUp, AProgramThatEndsMeanwhileIsClaimedAgainThreeTimesAtMost) {
     FakeInstancePort instance;
-    CommandDesk desk;
     Captured output;
     // Gone twice between the claim and the call; the third claim serves.
     instance.claimResults = {{Claim::Elsewhere, {}}, {Claim::Elsewhere, {}}};
-    EXPECT_EQ(claimOrHandOver(instance, {}, desk, output), std::nullopt);
+    EXPECT_EQ(claimOrHandOver(instance, {}, kNoDesk, output), std::nullopt);
     EXPECT_EQ(instance.claims, 3);
     EXPECT_TRUE(instance.served) << "this start serves the session";
 
     FakeInstancePort gone;
     gone.claimResults = {{Claim::Elsewhere, {}}, {Claim::Elsewhere, {}}, {Claim::Elsewhere, {}}};
-    EXPECT_EQ(claimOrHandOver(gone, {}, desk, output), 1);
+    EXPECT_EQ(claimOrHandOver(gone, {}, kNoDesk, output), 1);
     EXPECT_EQ(output.err, "kelvane: the running Kelvane cannot be reached\n");
 }
 
 TEST(StartUp, WithoutASessionChannelTheStartRunsOnItsOwnAndSaysSo) {
     FakeInstancePort instance;
-    CommandDesk desk;
     Captured output;
     instance.claimResults = {{Claim::Unavailable, "no session bus"}};
-    EXPECT_EQ(claimOrHandOver(instance, {}, desk, output), std::nullopt);
+    EXPECT_EQ(claimOrHandOver(instance, {}, kNoDesk, output), std::nullopt);
     EXPECT_EQ(output.err, "kelvane: no session bus; a second start will not find this one\n");
     EXPECT_THAT(instance.sent, IsEmpty());
 }

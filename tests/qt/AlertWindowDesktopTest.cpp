@@ -169,8 +169,8 @@ TEST_F(AlertWindowOnX, AssistiveTechnologyReadsTheWarningAndIgnoresIt) {
 // The "Alerts" page on the main window, set through its accessible names.
 TEST_F(AlertWindowOnX, AssistiveTechnologySetsTheAlertsPage) {
     auto* page = new AlertsPage(alerts, warnings);
-    mainWindow->installPage(QStringLiteral("alerts"), page);
-    showPage(mainWindow->page(QStringLiteral("alerts")));
+    mainWindow->installPage(Page::Alerts, page);
+    mainWindow->showPage(Page::Alerts);
     drive({QStringLiteral("press:radio button:Voice"),
            QStringLiteral("value:spin button:Warn me before (seconds):35"),
            QStringLiteral("press:check box:Loop sound (repeat until stoped)"),

@@ -91,9 +91,9 @@ TEST_F(AlertsPageTest, FitsTheAlertsPageOfTheMainWindow) {
     FormParts formParts;
     MainWindow mainWindow(formParts.with(scheduler));
     auto* installed = new AlertsPage(alerts, warnings);
-    mainWindow.installPage(QStringLiteral("alerts"), installed);
+    mainWindow.installPage(Page::Alerts, installed);
     mainWindow.show();
-    showPage(mainWindow.page(QStringLiteral("alerts")));
+    mainWindow.showPage(Page::Alerts);
     QWidget* alertsPage = mainWindow.page(QStringLiteral("alerts"));
     EXPECT_EQ(mainWindow.skinnedFrame()->clientSize(), QSize(480, 264));
     EXPECT_LE(installed->minimumSizeHint().width(), alertsPage->width());

@@ -2,6 +2,7 @@
 
 #include "Backend.h"
 #include "ClockPort.h"
+#include "DeferredSocket.h"
 #include "FakeAutostartPort.h"
 #include "FakeKeepAwake.h"
 #include "FakePowerPort.h"
@@ -12,6 +13,8 @@
 #include "HostLookupPort.h"
 #include "PosixFileSystem.h"
 #include "PosixFolders.h"
+#include "PosixTimeZone.h"
+#include "ThreadRunner.h"
 
 #include <atomic>
 #include <stdexcept>
@@ -37,7 +40,8 @@ public:
     std::atomic<bool> failing{false};
 };
 
-// Every port of the program as a fake, but real files; the power port may be a real one.
+// Every port of the program as a fake, but real files, the real time zone and the real lookup
+// thread; the power port may be a real one.
 class FakeBackend final : public Backend {
 public:
     // The power port from here on, instead of the fake one.
@@ -55,9 +59,12 @@ public:
     FileSystemPort& files() override { return m_files; }
     FolderPort& folders() override { return m_folders; }
     ClockPort& clock() override { return m_clock; }
+    TimeZonePort& timeZone() override { return m_timeZone; }
     TickCountPort& tickCount() override { return m_ticks; }
     TimerPort& timers() override { return m_timers; }
     HostLookupPort& hosts() override { return m_hosts; }
+    BackgroundRunner& lookupThread() override { return m_lookups; }
+    DatagramSocket& timeServerSocket() override { return m_socket; }
     RemoteAccessPort* remoteAccess() override { return nullptr; }
 
 private:
@@ -70,9 +77,13 @@ private:
     PosixFileSystem m_files;
     PosixFolders m_folders;
     StillClock m_clock;
+    PosixTimeZone m_timeZone;
     FakeTickCount m_ticks;
     FakeTimerPort m_timers;
     OneAddress m_hosts;
+    ThreadRunner m_lookups;
+    // No time server: a connect fails as without the socket library.
+    DeferredSocket m_socket{[] { return nullptr; }};
 };
 
 } // namespace kelvane::testing

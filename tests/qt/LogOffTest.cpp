@@ -3,10 +3,11 @@
 // program ends when its event loop does; by then the desktop must have heard the log off.
 
 #include "FakeBackend.h"
-#include "Kelvane.h"
 #include "LogindPower.h"
 #include "MainWindow.h"
 #include "PrivateBus.h"
+#include "Program.h"
+#include "QtFrontEnd.h"
 
 #include <QApplication>
 #include <QFile>
@@ -45,6 +46,7 @@ protected:
 
     void TearDown() override {
         m_program.reset();
+        m_frontEnd.reset();
         m_power.reset();
         QDBusConnection::disconnectFromBus(QStringLiteral("logoff-system"));
         QDBusConnection::disconnectFromBus(QStringLiteral("logoff-session"));
@@ -71,7 +73,8 @@ protected:
     QTemporaryDir m_dir;
     FakeBackend m_backend;
     std::unique_ptr<LogindPower> m_power;
-    std::unique_ptr<Kelvane> m_program;
+    std::unique_ptr<QtFrontEnd> m_frontEnd;
+    std::unique_ptr<Program> m_program;
 };
 
 TEST_P(CountdownLogOff, ReachesTheDesktopBeforeTheProgramEnds) {
@@ -92,10 +95,12 @@ TEST_P(CountdownLogOff, ReachesTheDesktopBeforeTheProgramEnds) {
     ASSERT_TRUE(QTest::qWaitFor([this] { return !m_power->isSettling(); }, 10000));
     m_backend.usePower(*m_power);
 
-    m_program = std::make_unique<Kelvane>(m_backend, m_dir.filePath(QStringLiteral("kelvane")));
+    m_frontEnd = std::make_unique<QtFrontEnd>();
+    m_program = std::make_unique<Program>(m_backend, *m_frontEnd,
+                                          m_dir.filePath(QStringLiteral("kelvane")).toStdString());
     m_program->createMainWindow();
     m_program->createAlertWindow();
-    m_program->mainWindow().show();
+    m_frontEnd->mainWindow().show();
     Scheduler& scheduler = m_program->scheduler();
     scheduler.checkAction(PowerAction::LogOff);
     scheduler.loadHours(0); // no time left
@@ -103,14 +108,14 @@ TEST_P(CountdownLogOff, ReachesTheDesktopBeforeTheProgramEnds) {
     scheduler.startCountdown(StartFrom::Button);
 
     bool gaveUp = false;
-    QTimer::singleShot(0, &m_program->mainWindow(), [&scheduler] { scheduler.tick(); });
+    QTimer::singleShot(0, &m_frontEnd->mainWindow(), [&scheduler] { scheduler.tick(); });
     QTimer::singleShot(20000, qApp, [&gaveUp] {
         gaveUp = true;
         QCoreApplication::quit();
     });
     QCoreApplication::exec(); // returns when the program ends
     ASSERT_FALSE(gaveUp) << "the program did not end";
-    EXPECT_FALSE(m_program->mainWindow().isVisible());
+    EXPECT_FALSE(m_frontEnd->mainWindow().isVisible());
     EXPECT_THAT(recordedMethods(), ::testing::ElementsAre(desktop.method));
 }
 

@@ -58,18 +58,18 @@ TEST_F(MainWindowTest, HasThePageTreeWithItsNamesAndCaptions) {
 }
 
 TEST_F(MainWindowTest, ShowingAnInnerPageBringsItsOuterPagesForward) {
-    showPage(form.page(QStringLiteral("fonts")));
+    form.showPage(Page::Fonts);
     EXPECT_EQ(form.pages()->currentWidget(), form.page(QStringLiteral("bsSkinTabSheet4")));
-    EXPECT_TRUE(isPageInFront(form.page(QStringLiteral("fonts"))));
-    EXPECT_FALSE(isPageInFront(form.page(QStringLiteral("systime"))));
-    showPage(form.page(QStringLiteral("sknchanger")));
+    EXPECT_TRUE(form.isPageInFront(Page::Fonts));
+    EXPECT_FALSE(form.isPageInFront(Page::SystemTime));
+    form.showPage(Page::SkinChanger);
     EXPECT_EQ(form.pages()->currentWidget(), form.page(QStringLiteral("settingspanel")));
-    EXPECT_TRUE(isPageInFront(form.page(QStringLiteral("sknchanger"))));
+    EXPECT_TRUE(form.isPageInFront(Page::SkinChanger));
     EXPECT_FALSE(form.isVisible()); // showing a page does not show the window
 }
 
 TEST_F(MainWindowTest, TrayStartAndStopDriveTheCountdownAndItsOutputs) {
-    showPage(form.page(QStringLiteral("ShutSettings")));
+    form.showPage(Page::ShutSettings);
     trayItem("StartTimer1")->trigger();
     EXPECT_EQ(form.pages()->currentWidget(), form.page(QStringLiteral("Main")));
     QSignalSpy titles(&form, &MainWindow::applicationTitleChanged);

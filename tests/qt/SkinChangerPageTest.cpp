@@ -93,7 +93,7 @@ protected:
     void makePage() {
         WorkingDirectory here(skinDir.path());
         page = new SkinChangerPage(skins, settings.settings, settings.messages);
-        form.installPage(QStringLiteral("sknchanger"), page);
+        form.installPage(Page::SkinChanger, page);
     }
 
     void copyShipped(const QString& name) {
@@ -136,7 +136,7 @@ TEST_F(SkinPage, IsLaidOutAsDesignedAndFitsItsPage) {
     makePage();
     form.show();
     QWidget* sheet = form.page(QStringLiteral("sknchanger"));
-    showPage(sheet);
+    form.showPage(Page::SkinChanger);
     struct Place {
         const char* name;
         QRect rect;

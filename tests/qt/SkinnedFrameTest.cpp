@@ -2,7 +2,6 @@
 
 #include "CaptionBar.h"
 #include "CaptionButton.h"
-#include "FrameGeometry.h"
 #include "RepaintProbe.h"
 
 #include <QMenu>
@@ -17,51 +16,6 @@ namespace {
 
 using ::testing::ElementsAre;
 
-TEST(FrameGeometry, AddsTheFrameAroundTheClientAndFoldsItAway) {
-    const FrameGeometry geometry(22, 3);
-    EXPECT_EQ(geometry.windowSize(QSize(480, 264), false), QSize(486, 292));
-    EXPECT_EQ(geometry.windowSize(QSize(480, 264), true), QSize(486, 28));
-    EXPECT_EQ(geometry.clientRect(QSize(486, 292)), QRect(3, 25, 480, 264));
-    EXPECT_EQ(geometry.captionRect(QSize(486, 292)), QRect(3, 3, 480, 22));
-    EXPECT_EQ(geometry.clientRect(QSize(486, 28)).height(), 0);
-}
-
-struct SnapCase {
-    const char* name;
-    QRect window;
-    QPoint expected;
-};
-
-// Test names (also in CTest) show the case by its name.
-void PrintTo(const SnapCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class Snapping : public ::testing::TestWithParam<SnapCase> {};
-
-// A 1280 x 800 screen with a 24-pixel panel on top: the work area starts at y = 24.
-TEST_P(Snapping, MovesEdgesWithinTenPixelsOntoTheWorkArea) {
-    const QRect area(0, 24, 1280, 776);
-    EXPECT_EQ(FrameGeometry::snapped(GetParam().window, area, 10), GetParam().expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, Snapping,
-    ::testing::Values(
-        SnapCase{"FarFromEveryEdge", QRect(300, 200, 486, 292), QPoint(300, 200)},
-        SnapCase{"NearLeft", QRect(7, 200, 486, 292), QPoint(0, 200)},
-        SnapCase{"TenFromLeft", QRect(10, 200, 486, 292), QPoint(0, 200)},
-        SnapCase{"ElevenFromLeft", QRect(11, 200, 486, 292), QPoint(11, 200)},
-        SnapCase{"PastLeft", QRect(-6, 200, 486, 292), QPoint(0, 200)},
-        SnapCase{"NearRight", QRect(1280 - 486 - 4, 200, 486, 292), QPoint(1280 - 486, 200)},
-        SnapCase{"PastRight", QRect(1280 - 486 + 9, 200, 486, 292), QPoint(1280 - 486, 200)},
-        SnapCase{"NearThePanel", QRect(300, 30, 486, 292), QPoint(300, 24)},
-        SnapCase{"NearBottom", QRect(300, 800 - 292 - 8, 486, 292), QPoint(300, 800 - 292)},
-        SnapCase{"IntoTheCorner", QRect(1280 - 486 + 3, 800 - 292 + 2, 486, 292),
-                 QPoint(1280 - 486, 800 - 292)},
-        SnapCase{"AsWideAsTheArea", QRect(5, 200, 1280, 292), QPoint(0, 200)}),
-    [](const ::testing::TestParamInfo<SnapCase>& c) { return c.param.name; });
-
 // A window like the main window: a fixed client area of 480 x 264 in the frame.
 class SkinnedWindow : public ::testing::Test {
 protected:
@@ -74,7 +28,8 @@ protected:
 
     QSize frameSize(bool rolledUp) const {
         const SkinStyle& s = frame->skinStyle();
-        return FrameGeometry(s.captionHeight, s.borderWidth).windowSize(QSize(480, 264), rolledUp);
+        const FrameBox size = s.geometry().windowSize(480, 264, rolledUp);
+        return QSize(size.width, size.height);
     }
     CaptionBar* caption() const { return frame->captionBar(); }
 

@@ -5,12 +5,13 @@
 #include "EffectLabel.h"
 #include "FakeBackend.h"
 #include "FontsSettingsPage.h"
-#include "Kelvane.h"
 #include "MainTimerPage.h"
 #include "MainWindow.h"
 #include "OnlineDetector.h"
 #include "PosixFileSystem.h"
 #include "PosixFolders.h"
+#include "Program.h"
+#include "QtFrontEnd.h"
 #include "ShutDownSettingsPage.h"
 #include "SkinChangerPage.h"
 #include "SkinFileList.h"
@@ -51,13 +52,15 @@ protected:
 
     // What main does after the splash: title, main window, alert window.
     void start() {
-        program = std::make_unique<Kelvane>(backend, dir.filePath(QStringLiteral("kelvane")));
-        program->setApplicationTitle(QStringLiteral("KLV - Timer Stopped"));
+        frontEnd = std::make_unique<QtFrontEnd>();
+        program = std::make_unique<Program>(backend, *frontEnd,
+                                            dir.filePath(QStringLiteral("kelvane")).toStdString());
+        program->setApplicationTitle("KLV - Timer Stopped");
         program->createMainWindow();
         program->createAlertWindow();
     }
 
-    MainWindow& form() { return program->mainWindow(); }
+    MainWindow& form() { return frontEnd->mainWindow(); }
     QString actText() { return form().mainTimerPage()->actionLabel()->text(); }
     QByteArray settingsBytes() {
         QFile file(dir.filePath(QStringLiteral("settings.ini")));
@@ -66,7 +69,8 @@ protected:
 
     QTemporaryDir dir;
     FakeBackend backend;
-    std::unique_ptr<Kelvane> program;
+    std::unique_ptr<QtFrontEnd> frontEnd;
+    std::unique_ptr<Program> program;
 };
 
 TEST_F(Startup, AFirstStartCreatesTheFileAndShowsTheStoppedShutDown) {
@@ -242,10 +246,10 @@ TEST_F(Startup, TheSavedSkinIsInUseBeforeTheWindowShowsAndTheListIsTheWorkingDir
         start();
     }
     EXPECT_FALSE(form().isVisible());
-    EXPECT_EQ(program->skins().current().name, "Midnight");
+    EXPECT_EQ(frontEnd->skinEngine().current().name, "Midnight");
     EXPECT_EQ(form().skinnedFrame()->skinStyle().captionHeight, 24);
     EXPECT_EQ(QApplication::palette().color(QPalette::Window), QColor(0x1e, 0x23, 0x2b));
-    EXPECT_THAT(program->alertWindow()->styleSheet().toStdString(),
+    EXPECT_THAT(frontEnd->alertWindow()->styleSheet().toStdString(),
                 ::testing::HasSubstr("#Panel1 { background: #262d38;"));
     auto* list = form().findChild<SkinFileList*>(QStringLiteral("filelistbox"));
     ASSERT_NE(list, nullptr);
@@ -270,7 +274,7 @@ TEST_P(StartupWithUnloadableSkin, KeepsTheBuiltInSkinAndEverySetting) {
     const QByteArray stored = settingsWithSkin(GetParam().path(dir));
     writeSettings(stored.constData());
     start();
-    EXPECT_EQ(program->skins().current().name, "Derode");
+    EXPECT_EQ(frontEnd->skinEngine().current().name, "Derode");
     EXPECT_EQ(form().skinnedFrame()->skinStyle().captionHeight, 22);
     EXPECT_EQ(settingsBytes(), stored);
 }
@@ -356,7 +360,9 @@ TEST_F(Startup, AnInstalledProgramKeepsItsSettingsInTheUserFolder) {
         GTEST_SKIP() << "chattr +i is not available here (needs root and ext4 or the like)";
     const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toLocal8Bit());
-    program = std::make_unique<Kelvane>(backend, bin + QStringLiteral("/kelvane"));
+    frontEnd = std::make_unique<QtFrontEnd>();
+    program = std::make_unique<Program>(backend, *frontEnd,
+                                        (bin + QStringLiteral("/kelvane")).toStdString());
     program->createMainWindow();
     qputenv("XDG_CONFIG_HOME", oldConfig);
     [[maybe_unused]] const int undone =

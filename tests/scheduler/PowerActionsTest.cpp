@@ -21,15 +21,15 @@ protected:
 
 TEST_F(PowerAction_, CountdownShutDownPowersOffWhereTheQuickOneOnlyShutsDown) {
     fire(PowerAction::ShutDown);
-    scheduler.quickShutDown();
+    scheduler.quickAction(PowerAction::ShutDown);
     EXPECT_THAT(power.exits, ElementsAre(PowerRequest{PowerAction::ShutDown, true},
                                          PowerRequest{PowerAction::ShutDown, false}));
 }
 
 TEST_F(PowerAction_, EachActionAsksForItself) {
     fire(PowerAction::Reboot);
-    scheduler.quickReboot();
-    scheduler.quickLogOff();
+    scheduler.quickAction(PowerAction::Reboot);
+    scheduler.quickAction(PowerAction::LogOff);
     EXPECT_THAT(power.exits,
                 ElementsAre(PowerRequest{PowerAction::Reboot}, PowerRequest{PowerAction::Reboot},
                             PowerRequest{PowerAction::LogOff}));
@@ -45,7 +45,7 @@ TEST_F(PowerAction_, ARefusalIsShownInThePlainBoxAsTheHostTypedIt) {
     EXPECT_FALSE(scheduler.isTicking()); // Fired
 
     power.refusal = PowerPort::Refusal{"not on this system", MessageType::Warning};
-    scheduler.quickReboot();
+    scheduler.quickAction(PowerAction::Reboot);
     ASSERT_EQ(messages.shown.size(), 2u);
     EXPECT_EQ(messages.shown[1].type, MessageType::Warning);
 }
@@ -64,7 +64,7 @@ TEST_F(PowerAction_, CountdownLogOffClosesBothWindowsEvenWhenRefused) {
 }
 
 TEST_F(PowerAction_, QuickLogOffLeavesTheProgramOpen) {
-    scheduler.quickLogOff();
+    scheduler.quickAction(PowerAction::LogOff);
     EXPECT_THAT(power.exits, ElementsAre(PowerRequest{PowerAction::LogOff}));
     EXPECT_THAT(view.calls, IsEmpty());
     EXPECT_THAT(warnings.calls, IsEmpty());

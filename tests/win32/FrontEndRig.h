@@ -3,10 +3,10 @@
 // What the front end's tests in this process share: the message pump, clicks and reads, and
 // the main window as the program makes it, over the countdown with fake ports.
 
+#include "Desktop.h"
 #include "FakeTickCount.h"
 #include "GeneralSettings.h"
 #include "MainWindow.h"
-#include "Program.h"
 #include "SchedulerRig.h"
 #include "Ui.h"
 #include "Win32Wide.h"
@@ -125,7 +125,7 @@ protected:
         : window({scheduler, general, messages, tickCount, desktop.look, desktop.pictures,
                   desktop.application}) {
         window.setPageEnteredHandler(
-            [this](win32::Panel& page) { entered.push_back(win32::objectName(page.hwnd())); });
+            [this](Page page) { entered.push_back(toWide(pageRow(page).name)); });
         window.showTrayIcon();
         runCreationSteps();
         window.showAtStart();

@@ -163,7 +163,7 @@ TEST_F(FontsPage, SaveWritesWhatThePageShowsAndDefaultsResetTheLabels) {
 
 TEST_F(FontsPage, TheListsDrawSwatchesAndTheEffectListItsText) {
     start();
-    window.showFontsSettings();
+    window.commands().run(MenuCommand::ShowFontsSettings);
     pumpFor(100);
     HWND list = named(L"colorcombo");
     RECT box{};
@@ -257,7 +257,7 @@ TEST_F(SkinPage, SelectAppliesTheSkinAndStoresIt) {
     clickNow(named(L"bsSkinSpeedButton1"));
     EXPECT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(desktop.look.skin().name, "Midnight");
-    window.showSkinChanger();
+    window.commands().run(MenuCommand::ShowSkinChanger);
     pumpFor(100);
     HWND shown = named(L"sknchanger");
     EXPECT_TRUE(pumpUntil([&] { return shownAt(shown, 4, 100) == RGB(43, 48, 55); }))

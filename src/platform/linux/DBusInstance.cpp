@@ -120,14 +120,18 @@ private:
     Handler m_handler;
 };
 
-DBusInstance::DBusInstance(QDBusConnection connection)
-    : m_connection(std::move(connection)) {}
+DBusInstance::DBusInstance(QDBusConnection connection, QString ownConnection)
+    : m_connection(std::move(connection))
+    , m_ownConnection(std::move(ownConnection)) {}
 
 DBusInstance::~DBusInstance() {
     if (m_served) {
         m_connection.interface()->unregisterService(QLatin1String(kBusName));
         m_connection.unregisterObject(QLatin1String(kObjectPath));
     }
+    // Closed once this port's copy of it goes, right after.
+    if (!m_ownConnection.isEmpty())
+        QDBusConnection::disconnectFromBus(m_ownConnection);
 }
 
 InstancePort::ClaimResult DBusInstance::claim(Handler handler) {
@@ -183,6 +187,15 @@ std::optional<InstanceReply> DBusInstance::send(const InstanceCommand& command) 
 
 std::unique_ptr<InstancePort> createInstancePort() {
     return std::make_unique<DBusInstance>(QDBusConnection::sessionBus());
+}
+
+std::unique_ptr<InstancePort> createHandOverPort() {
+    // A connection of its own: the session bus's shared connection, once used under an
+    // application object that then goes, no longer delivers the calls made to the program
+    // that the next application object serves.
+    const QString name = QStringLiteral("kelvane-hand-over");
+    return std::make_unique<DBusInstance>(
+        QDBusConnection::connectToBus(QDBusConnection::SessionBus, name), name);
 }
 
 } // namespace kelvane

@@ -3,6 +3,7 @@
 #include "InstancePort.h"
 
 #include <QDBusConnection>
+#include <QString>
 #include <memory>
 
 namespace kelvane {
@@ -22,7 +23,9 @@ public:
     // How long send() waits for the instance, which may still be starting.
     static constexpr int kAnswerTimeoutMs = 15000;
 
-    explicit DBusInstance(QDBusConnection connection);
+    // `ownConnection`: the name of a connection of this port's own (connectToBus), closed when
+    // the port goes; empty for a shared one such as the session bus's.
+    explicit DBusInstance(QDBusConnection connection, QString ownConnection = {});
     ~DBusInstance() override;
     DBusInstance(const DBusInstance&) = delete;
     DBusInstance& operator=(const DBusInstance&) = delete;
@@ -34,6 +37,7 @@ private:
     class Served;
 
     QDBusConnection m_connection;
+    QString m_ownConnection;
     std::unique_ptr<Served> m_served;
 };
 

@@ -1,21 +1,41 @@
 #include "Backend.h"
+#include "DeferredSocket.h"
 #include "DesktopKeepAwake.h"
 #include "LinuxHostLookup.h"
 #include "LinuxTickCount.h"
 #include "LogindPower.h"
+#include "ModuleLoader.h"
 #include "PosixFileSystem.h"
 #include "PosixFolders.h"
+#include "PosixTimeZone.h"
 #include "QtSoundPort.h"
 #include "QtTimerPort.h"
 #include "SpeechdSpeechPort.h"
+#include "ThreadRunner.h"
 #include "TimedatedClock.h"
 #include "XdgAutostart.h"
 
 #include <QDBusConnection>
+#include <QString>
+#include <QtGlobal>
 
 namespace kelvane {
 
 namespace {
+
+// The network module's socket (kelvane-network); nullptr, with a warning on the log, when the
+// module cannot be loaded.
+std::unique_ptr<DatagramSocket> socketFromModule() {
+    using CreateSocket = DatagramSocket* (*)();
+    QString error;
+    const auto create = reinterpret_cast<CreateSocket>(
+        ModuleLoader::resolve(ModuleLoader::kTimeServerSocket, &error));
+    if (!create) {
+        qWarning("kelvane: no time server socket: %s", qPrintable(error));
+        return nullptr;
+    }
+    return std::unique_ptr<DatagramSocket>(create());
+}
 
 class LinuxBackend final : public Backend {
 public:
@@ -25,7 +45,8 @@ public:
         , m_sound(&QtSoundPort::playerFromModule)
         , m_speech(SpeechdSpeechPort::defaultOptions())
         , m_clock(QDBusConnection::systemBus(), &TimedatedClock::processHoldsSysTime,
-                  TimedatedClock::systemRealtimeStepper()) {}
+                  TimedatedClock::systemRealtimeStepper())
+        , m_timeServerSocket(&socketFromModule) {}
 
     PowerPort& power() override { return m_power; }
     KeepAwakePort& keepAwake() override { return m_keepAwake; }
@@ -35,9 +56,12 @@ public:
     FileSystemPort& files() override { return m_files; }
     FolderPort& folders() override { return m_folders; }
     ClockPort& clock() override { return m_clock; }
+    TimeZonePort& timeZone() override { return m_timeZone; }
     TickCountPort& tickCount() override { return m_tickCount; }
     TimerPort& timers() override { return m_timers; }
     HostLookupPort& hosts() override { return m_hosts; }
+    BackgroundRunner& lookupThread() override { return m_lookups; }
+    DatagramSocket& timeServerSocket() override { return m_timeServerSocket; }
     RemoteAccessPort* remoteAccess() override { return nullptr; }
 
 private:
@@ -49,9 +73,13 @@ private:
     PosixFileSystem m_files;
     PosixFolders m_folders;
     TimedatedClock m_clock;
+    PosixTimeZone m_timeZone;
     LinuxTickCount m_tickCount;
     QtTimerPort m_timers;
     LinuxHostLookup m_hosts;
+    ThreadRunner m_lookups;
+    // Made from the network module at its first connect.
+    DeferredSocket m_timeServerSocket;
 };
 
 } // namespace

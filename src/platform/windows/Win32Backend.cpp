@@ -9,8 +9,11 @@
 #include "Win32RemoteAccessPort.h"
 #include "Win32SoundPort.h"
 #include "Win32SpeechPort.h"
+#include "Win32ThreadRunner.h"
 #include "Win32TickCountPort.h"
+#include "Win32TimeZone.h"
 #include "Win32TimerPort.h"
+#include "WinsockDatagramSocket.h"
 
 namespace kelvane {
 
@@ -28,9 +31,12 @@ public:
     FileSystemPort& files() override { return m_files; }
     FolderPort& folders() override { return m_folders; }
     ClockPort& clock() override { return m_clock; }
+    TimeZonePort& timeZone() override { return m_timeZone; }
     TickCountPort& tickCount() override { return m_tickCount; }
     TimerPort& timers() override { return m_timers; }
     HostLookupPort& hosts() override { return m_hosts; }
+    BackgroundRunner& lookupThread() override { return m_lookups; }
+    DatagramSocket& timeServerSocket() override { return m_timeServerSocket; }
     RemoteAccessPort* remoteAccess() override { return &m_remoteAccess; }
 
 private:
@@ -42,9 +48,12 @@ private:
     Win32FileSystem m_files;
     Win32Folders m_folders;
     Win32ClockPort m_clock;
+    Win32TimeZone m_timeZone;
     Win32TickCountPort m_tickCount;
     Win32TimerPort m_timers;
     Win32HostLookupPort m_hosts;
+    Win32ThreadRunner m_lookups;
+    WinsockDatagramSocket m_timeServerSocket;
     Win32RemoteAccessPort m_remoteAccess;
 };
 

@@ -365,4 +365,8 @@ std::unique_ptr<InstancePort> createInstancePort() {
     return std::make_unique<Win32Instance>();
 }
 
+std::unique_ptr<InstancePort> createHandOverPort() {
+    return std::make_unique<Win32Instance>();
+}
+
 } // namespace kelvane

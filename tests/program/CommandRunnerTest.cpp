@@ -1,5 +1,6 @@
 #include "CommandRunner.h"
 
+#include "CommandDesk.h"
 #include "SchedulerRig.h"
 
 #include <gmock/gmock.h>
@@ -40,10 +41,17 @@ protected:
     void SetUp() override {
         rig.scheduler.setWarnings(&warnings);
         rig.runCreationSteps();
+        desk.open(runner);
     }
 
+    // A command as it comes in from a later start or a script: read at the desk, then run.
+    InstanceReply run(const InstanceCommand& wire) {
+        InstanceReply answered;
+        desk.receive(wire, [&answered](const InstanceReply& reply) { answered = reply; });
+        return answered;
+    }
     InstanceReply start(const char* action, const char* time = "") {
-        return runner.run({Kind::Start, action, time});
+        return run({Kind::Start, action, time});
     }
     std::string left() const { return formatCountdown(rig.scheduler.state()); }
     std::string edits() {
@@ -54,6 +62,7 @@ protected:
     RecordingWarnings warnings;
     RecordingHooks hooks;
     CommandRunner runner{rig.scheduler, hooks};
+    CommandDesk desk;
 };
 
 TEST_F(Commands, AStartWithALengthSetsTheEditsAndCountsDownToTheAction) {
@@ -103,9 +112,9 @@ TEST_F(Commands, AClockTimeLessThanAMinuteAwayIsNotStretched) {
 
 TEST_F(Commands, AStartWithoutATimeRunsTheSetTimeAgainAfterAPause) {
     rig.scheduler.minutesEdit().setValue(3);
-    runner.run({Kind::Start, "shutdown", ""});
+    run({Kind::Start, "shutdown", ""});
     rig.ticks(50);
-    runner.run({Kind::Pause, "", ""});
+    run({Kind::Pause, "", ""});
     EXPECT_EQ(left(), "00 : 02 : 10");
     const InstanceReply reply = start("shutdown");
     EXPECT_TRUE(reply.running);
@@ -115,20 +124,20 @@ TEST_F(Commands, AStartWithoutATimeRunsTheSetTimeAgainAfterAPause) {
 TEST_F(Commands, PauseCancelAndStatus) {
     start("reboot", "2m");
     rig.ticks(2);
-    InstanceReply reply = runner.run({Kind::Pause, "", ""});
+    InstanceReply reply = run({Kind::Pause, "", ""});
     EXPECT_FALSE(reply.running);
     EXPECT_EQ(reply.secondsLeft, 118u);
     EXPECT_EQ(rig.scheduler.countdownText(), "<< Timer stopped >>");
 
-    runner.run({Kind::Start, "reboot", ""});
+    run({Kind::Start, "reboot", ""});
     warnings.open = true;
-    reply = runner.run({Kind::Cancel, "", ""});
+    reply = run({Kind::Cancel, "", ""});
     EXPECT_FALSE(reply.running);
     EXPECT_FALSE(warnings.open);
     EXPECT_EQ(reply.secondsLeft, 120u); // back to the set time
     EXPECT_EQ(rig.scheduler.applicationTitle(), "KLV - Timer Stopped");
 
-    reply = runner.run({Kind::Status, "", ""});
+    reply = run({Kind::Status, "", ""});
     EXPECT_EQ(reply.error, "");
     EXPECT_EQ(reply.action, "reboot");
     EXPECT_FALSE(reply.running);
@@ -146,25 +155,31 @@ TEST_F(Commands, ABadStartFromAScriptChangesNothing) {
 }
 
 TEST_F(Commands, ShowBringsTheWindowForward) {
-    runner.run({Kind::Show, "", ""});
+    run({Kind::Show, "", ""});
     EXPECT_EQ(hooks.shown, 1);
 }
 
 TEST_F(Commands, TheDeskKeepsCommandsUntilTheProgramHasStartedAndAnswersInOrder) {
-    CommandDesk desk;
+    CommandDesk starting;
     std::vector<std::string> answers;
     auto answer = [&answers](const char* what) {
         return [&answers, what](const InstanceReply& reply) {
             answers.push_back(std::string(what) + (reply.running ? " running" : " stopped"));
         };
     };
-    desk.receive({Kind::Start, "reboot", "2m"}, answer("start"));
-    desk.receive({Kind::Status, "", ""}, answer("status"));
+    starting.receive({Kind::Start, "reboot", "2m"}, answer("start"));
+    starting.receive({Kind::Status, "", ""}, answer("status"));
+    EXPECT_THAT(answers, ::testing::IsEmpty());
+    // What makes no command is answered at once: nothing would make it one later.
+    InstanceReply refused;
+    starting.receive({Kind::Start, "Reboot", "2m"},
+                     [&refused](const InstanceReply& reply) { refused = reply; });
+    EXPECT_EQ(refused.error, "'Reboot' is not an action: shutdown, reboot, logoff or standby");
     EXPECT_THAT(answers, ::testing::IsEmpty());
     EXPECT_EQ(rig.scheduler.state().running, 0);
-    desk.open(runner);
+    starting.open(runner);
     EXPECT_THAT(answers, ElementsAre("start running", "status running"));
-    desk.receive({Kind::Pause, "", ""}, answer("pause"));
+    starting.receive({Kind::Pause, "", ""}, answer("pause"));
     EXPECT_THAT(answers, ElementsAre("start running", "status running", "pause stopped"));
 }
 

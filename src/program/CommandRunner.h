@@ -1,10 +1,9 @@
 #pragma once
 
+#include "Command.h"
 #include "InstancePort.h"
 
 #include <cstdint>
-#include <utility>
-#include <vector>
 
 namespace kelvane {
 
@@ -22,7 +21,8 @@ public:
     virtual std::uint32_t secondsUntil(int hour, int minute) = 0;
 };
 
-// Carries out the instance's commands on the countdown, as the window's own controls do:
+// Carries out the instance's commands, read and checked where they came in, on the countdown
+// as the window's own controls do:
 // a start checks the action's radio and sets the hours and minutes (their change handlers
 // run), then starts the countdown the way the tray's "Start Timer" does.
 //
@@ -38,28 +38,11 @@ public:
     CommandRunner(const CommandRunner&) = delete;
     CommandRunner& operator=(const CommandRunner&) = delete;
 
-    InstanceReply run(const InstanceCommand& command);
+    InstanceReply run(const Command& command);
 
 private:
     Scheduler& m_scheduler;
     CommandHooks& m_hooks;
-};
-
-// Where commands arrive while the program starts: they wait, in order, until the runner
-// exists, and are carried out at once after that.
-class CommandDesk final {
-public:
-    CommandDesk() = default;
-    CommandDesk(const CommandDesk&) = delete;
-    CommandDesk& operator=(const CommandDesk&) = delete;
-
-    void receive(const InstanceCommand& command, InstancePort::Answer answer);
-    // Carries out what waited, then everything that comes; `runner` outlives the desk's use.
-    void open(CommandRunner& runner);
-
-private:
-    CommandRunner* m_runner = nullptr;
-    std::vector<std::pair<InstanceCommand, InstancePort::Answer>> m_waiting;
 };
 
 } // namespace kelvane

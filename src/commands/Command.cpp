@@ -1,0 +1,69 @@
+#include "Command.h"
+
+#include "ActionTable.h"
+
+namespace kelvane {
+
+namespace {
+
+std::optional<PowerAction> actionOf(const std::string& word) {
+    for (const ActionRow& row : actionRows())
+        if (word == row.word)
+            return row.action;
+    return std::nullopt;
+}
+
+std::string twoDigitMinutes(int minutes) {
+    return (minutes < 10 ? "0" : "") + std::to_string(minutes);
+}
+
+} // namespace
+
+std::string timeText(const TimeArgument& time) {
+    if (time.kind == TimeArgument::Kind::ClockTime)
+        return std::to_string(time.hours) + ":" + twoDigitMinutes(time.minutes);
+    std::string text;
+    if (time.hours > 0)
+        text += std::to_string(time.hours) + "h";
+    if (time.minutes > 0 || time.hours == 0)
+        text += std::to_string(time.minutes) + "m";
+    return text;
+}
+
+InstanceCommand wireCommand(const Command& command) {
+    InstanceCommand wire;
+    wire.kind = command.kind;
+    if (command.kind == Command::Kind::Start) {
+        wire.action = actionRow(command.action).word;
+        if (command.time)
+            wire.time = timeText(*command.time);
+    }
+    return wire;
+}
+
+CommandRead readWireCommand(const InstanceCommand& wire) {
+    CommandRead read;
+    Command command;
+    command.kind = wire.kind;
+    if (wire.kind == Command::Kind::Start) {
+        const std::optional<PowerAction> action = actionOf(wire.action);
+        if (!action) {
+            read.error =
+                "'" + wire.action + "' is not an action: shutdown, reboot, logoff or standby";
+            return read;
+        }
+        command.action = *action;
+        if (!wire.time.empty()) {
+            TimeParse parsed = parseTimeArgument(wire.time);
+            if (!parsed.time) {
+                read.error = std::move(parsed.error);
+                return read;
+            }
+            command.time = parsed.time;
+        }
+    }
+    read.command = command;
+    return read;
+}
+
+} // namespace kelvane
