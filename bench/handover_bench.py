@@ -4,9 +4,10 @@ scripts/headless-desktop):
 
     /usr/bin/python3 bench/handover_bench.py build/release/bin/kelvane [runs]
 
-- "--status": answered without a window toolkit (a core application and the session bus);
-- "--reboot 2m": the same through the full application, as any command with a display;
-- a plain start: brings the running window forward.
+- "--status": answered without a window toolkit (a core application and a connection of its own
+  to the session bus);
+- "--reboot 2m": handed over the same way, before anything of the program is built;
+- a plain start: brings the running window forward, the same way.
 Each figure is the wall time of the whole later process, from exec to exit.
 """
 import os

@@ -56,9 +56,9 @@ TEST_F(SystemTimePageTest, HasEveryControlWithItsCaptionAndStartState) {
     for (const char* edit : {"edtLocalTime", "edtServerTime", "edtRTT", "edtError"})
         EXPECT_TRUE(text(edit).isEmpty()) << edit;
 
-    auto* sync = child<QCheckBox>("cbSync");
-    EXPECT_EQ(sync->text(), "Next time syncronize local clock");
-    EXPECT_FALSE(sync->isChecked());
+    auto* syncBox = child<QCheckBox>("cbSync");
+    EXPECT_EQ(syncBox->text(), "Next time syncronize local clock");
+    EXPECT_FALSE(syncBox->isChecked());
 
     EXPECT_EQ(child<QLineEdit>("edtLocalTime")->font().bold(), true);
     EXPECT_EQ(child<QLineEdit>("edtLocalTime")->palette().color(QPalette::Text), QColor(Qt::red));

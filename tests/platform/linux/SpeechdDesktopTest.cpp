@@ -83,8 +83,9 @@ TEST_F(SpeechdDesktopTest, DaemonStoppedMidSentenceEndsTheWaitWithFalse) {
     const qint64 waited = sinceStop.isValid() ? sinceStop.elapsed() : -1;
     // The daemon has gone, socket and all, before the next one starts. The stop may have ended
     // while the sentence did (waitForFinished then answers false at once).
-    if (stopper.state() != QProcess::NotRunning)
+    if (stopper.state() != QProcess::NotRunning) {
         EXPECT_TRUE(stopper.waitForFinished(10000));
+    }
     EXPECT_EQ(stopper.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(stopper.exitCode(), 0);
     ASSERT_GE(waited, 0) << "the sentence ended before the daemon was stopped";
