@@ -28,6 +28,7 @@ namespace {
 struct Rig {
     Rig() {
         view.sync = &sync;
+        sync.setView(&view);
         ensureRunning();
     }
     // A Kiss-o'-Death DENY or a socket error ends the schedule: choose the server again.
@@ -44,7 +45,7 @@ struct Rig {
     testing::FakeOnline detector;
     testing::FakeMessageBox messages;
     testing::FakeTimerPort timers;
-    TimeSync sync{view, socket, clock, detector, messages, timers};
+    TimeSync sync{socket, clock, detector, messages, timers};
 };
 
 enum Flags : std::uint8_t { NewRequest = 1, Echo = 2, EchoLate = 4, EchoAnswered = 8 };
