@@ -145,7 +145,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         program.createMainWindow();
         program.createAlertWindow();
         program.mainWindow().showAtStart();
-        openForCommands(program.commands(), desk, command, output);
+        openForCommands(program.commands(), desk, command);
 
         status = runMessageLoop(frontEnd);
         // A later start from now on finds no program rather than one that no longer answers.

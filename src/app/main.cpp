@@ -138,6 +138,6 @@ int main(int argc, char** argv) {
     program->createAlertWindow();
 
     program->mainWindow().showAtStart();
-    kelvane::openForCommands(program->commands(), desk, command, output);
+    kelvane::openForCommands(program->commands(), desk, command);
     return app.exec();
 }

@@ -1,7 +1,6 @@
 #include "CommandDesk.h"
 
 #include "CommandRunner.h"
-#include "StartUp.h"
 
 namespace kelvane {
 
@@ -31,13 +30,9 @@ void CommandDesk::open(CommandRunner& runner) {
     m_runner = &runner;
 }
 
-void openForCommands(CommandRunner& runner, CommandDesk& desk, const Command& own,
-                     StartOutput& output) {
-    if (own.kind != Command::Kind::Show) {
-        const InstanceReply reply = runner.run(own);
-        if (!reply.error.empty())
-            reportProblem(output, reply.error);
-    }
+void openForCommands(CommandRunner& runner, CommandDesk& desk, const Command& own) {
+    if (own.kind != Command::Kind::Show)
+        runner.run(own);
     desk.open(runner);
 }
 

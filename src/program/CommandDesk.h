@@ -9,7 +9,6 @@
 namespace kelvane {
 
 class CommandRunner;
-class StartOutput;
 
 // Where commands arrive while the program starts: each is read as it comes (one that makes no
 // command is answered with why at once); they wait, in order, until the runner exists, and are
@@ -35,10 +34,9 @@ private:
     std::vector<std::pair<Command, InstancePort::Answer>> m_waiting;
 };
 
-// The windows exist: the start's own command is carried out (a plain start's Show does
-// nothing more: the window has just been shown), then the commands that waited at `desk` and
-// all that come later.
-void openForCommands(CommandRunner& runner, CommandDesk& desk, const Command& own,
-                     StartOutput& output);
+// The windows exist: the start's own command, checked as the command line was read, is carried
+// out (a plain start's Show does nothing more: the window has just been shown), then the
+// commands that waited at `desk` and all that come later.
+void openForCommands(CommandRunner& runner, CommandDesk& desk, const Command& own);
 
 } // namespace kelvane

@@ -32,10 +32,6 @@ Program::~Program() {
     m_scheduler.setWarnings(nullptr);
 }
 
-MessageBoxPort& Program::messages() {
-    return m_frontEnd.messages();
-}
-
 void Program::setApplicationTitle(const std::string& title) {
     m_scheduler.setApplicationTitle(title);
 }
@@ -91,8 +87,7 @@ void Program::runCreationSteps() {
 }
 
 void Program::createAlertWindow() {
-    m_alertWindow = &m_frontEnd.buildAlertWindow(*this);
-    m_warnings.setAlertWindow(m_alertWindow);
+    m_warnings.setAlertWindow(&m_frontEnd.buildAlertWindow(*this));
 }
 
 const std::string& Program::settingsFilePath() const {

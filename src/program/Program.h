@@ -15,7 +15,6 @@
 
 namespace kelvane {
 
-class AlertView;
 class Backend;
 class FrontEnd;
 class MainWindowView;
@@ -71,7 +70,6 @@ public:
     TimeSync& timeSync() { return *m_timeSync; }
     OnlineDetector& detector() { return *m_detector; }
     SettingsFile& settings() { return *m_settings; }
-    MessageBoxPort& messages();
     Backend& backend() { return m_backend; }
     // Carries out the commands of later starts and of scripts, once the windows exist.
     CommandRunner& commands() { return m_commands; }
@@ -103,7 +101,6 @@ private:
     std::unique_ptr<TimeSync> m_timeSync;
     MainWindowView* m_mainWindow = nullptr;
     std::unique_ptr<SettingsFile> m_settings;
-    AlertView* m_alertWindow = nullptr;
 };
 
 } // namespace kelvane
