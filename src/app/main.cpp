@@ -12,6 +12,7 @@
 #include "Program.h"
 #include "QtFrontEnd.h"
 #include "Scheduler.h"
+#include "SessionEnd.h"
 #include "SplashWindow.h"
 #include "StartUp.h"
 
@@ -98,6 +99,7 @@ int main(int argc, char** argv) {
         return *status;
 
     std::future<QImage> splashPicture = unpackSplashPicture();
+    kelvane::surviveTheEndOfTheSession();
     kelvane::KelvaneApplication app(argc, argv);
     // Commands of later starts wait here until the windows exist. A start that came a moment
     // before this one claims the session hands this one's command over after all.

@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <QMessageBox>
+#include <QSessionManager>
 #include <exception>
 
 namespace kelvane {
@@ -13,6 +14,11 @@ KelvaneApplication::KelvaneApplication(int& argc, char** argv)
     // Ties the windows to the installed desktop entry (taskbars, Wayland compositors).
     setDesktopFileName(QString::fromLatin1(kApplicationId));
     setQuitOnLastWindowClosed(false);
+    // Starting with the login is the user's choice (the autostart setting): the desktop's own
+    // session restore must not start the program again at the next login.
+    connect(this, &QGuiApplication::saveStateRequest, this, [](QSessionManager& manager) {
+        manager.setRestartHint(QSessionManager::RestartNever);
+    });
 }
 
 void KelvaneApplication::takeInstalledIcon() {

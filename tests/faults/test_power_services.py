@@ -18,6 +18,7 @@ from faults import at
 NOT_DONE = ("Unable to modify security rights for shutdown privileges.",
             "The system did not carry out PowerOff: ")
 POWER_CALLS = ("PowerOff", "Reboot", "Halt", "Suspend", "Hibernate", "TerminateSession",
+               "RequestShutdown", "RequestReboot",
                "Shutdown", "Logout")
 
 
@@ -96,7 +97,8 @@ def session_manager_answers_late(exe):
                            "--delay", str(delay)) as gnome, \
             countdown(exe) as program:
         window = program.window()
-        shutdowns = at.wait_until(lambda: gnome.calls("Shutdown"), 40, "GNOME's Shutdown()")
+        shutdowns = at.wait_until(lambda: gnome.calls("RequestShutdown"), 40,
+                                  "GNOME's RequestShutdown()")
         slowest = wait_for_a_late_answer(program, window, delay, shutdowns[0]["time"])
         time.sleep(5)  # past the answer
         print("session manager after %d s: the window answered within %.2f s" % (delay, slowest))

@@ -28,7 +28,8 @@ struct Desktop {
     const char* name;
     const char* sessionManager; // fake_session_manager.py --desktop, or nullptr: logind only
     const char* busName;
-    const char* method; // the log off the fakes must have recorded
+    const char* onDemand; // the session's service the bus starts when it is called
+    const char* method;   // the log off the fakes must have recorded
 };
 
 void PrintTo(const Desktop& desktop, std::ostream* out) {
@@ -90,6 +91,12 @@ TEST_P(CountdownLogOff, ReachesTheDesktopBeforeTheProgramEnds) {
              QString::fromLatin1(desktop.sessionManager), "--record", record()},
             QString::fromLatin1(desktop.busName)));
     }
+    if (desktop.onDemand) {
+        ASSERT_TRUE(m_session.addActivatableService(
+            QString::fromLatin1(desktop.onDemand), python,
+            {fakeServiceDir() + QStringLiteral("/fake_session_manager.py"), "--desktop",
+             QStringLiteral("kde-shutdown"), "--record", record()}));
+    }
     m_power = std::make_unique<LogindPower>(m_system.connect(QStringLiteral("logoff-system")),
                                             m_session.connect(QStringLiteral("logoff-session")));
     ASSERT_TRUE(QTest::qWaitFor([this] { return !m_power->isSettling(); }, 10000));
@@ -121,10 +128,10 @@ TEST_P(CountdownLogOff, ReachesTheDesktopBeforeTheProgramEnds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Desktops, CountdownLogOff,
-    ::testing::Values(Desktop{"Gnome", "gnome", "org.gnome.SessionManager", "Logout"},
-                      Desktop{"Kde", "kde", "org.kde.Shutdown", "logout"},
-                      Desktop{"Xfce", "xfce", "org.xfce.SessionManager", "Logout"},
-                      Desktop{"LogindOnly", nullptr, nullptr, "TerminateSession"}),
+    ::testing::Values(Desktop{"Gnome", "gnome", "org.gnome.SessionManager", nullptr, "Logout"},
+                      Desktop{"Kde", "kde", "org.kde.ksmserver", "org.kde.Shutdown", "logout"},
+                      Desktop{"Xfce", "xfce", "org.xfce.SessionManager", nullptr, "Logout"},
+                      Desktop{"LogindOnly", nullptr, nullptr, nullptr, "TerminateSession"}),
     [](const auto& desktop) { return std::string(desktop.param.name); });
 
 } // namespace

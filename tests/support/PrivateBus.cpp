@@ -1,7 +1,9 @@
 #include "PrivateBus.h"
 
 #include <QDBusConnectionInterface>
+#include <QDBusMessage>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QUuid>
 #include <signal.h>
@@ -10,7 +12,7 @@ namespace kelvane::testing {
 
 namespace {
 
-QString busConfig(const QString& socketPath) {
+QString busConfig(const QString& socketPath, const QString& serviceDir) {
     return QStringLiteral(
                R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
@@ -18,6 +20,7 @@ QString busConfig(const QString& socketPath) {
   <type>session</type>
   <listen>unix:path=%1</listen>
   <auth>EXTERNAL</auth>
+  <servicedir>%2</servicedir>
   <policy context="default">
     <allow send_destination="*" eavesdrop="true"/>
     <allow eavesdrop="true"/>
@@ -26,7 +29,19 @@ QString busConfig(const QString& socketPath) {
   </policy>
 </busconfig>
 )")
-        .arg(socketPath);
+        .arg(socketPath, serviceDir);
+}
+
+// The Exec line of a service file: each argument quoted as dbus-daemon reads them.
+QString execLine(const QString& program, const QStringList& args) {
+    QStringList quoted;
+    for (const QString& arg : QStringList{program} + args) {
+        QString escaped = arg;
+        escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+        escaped.replace(QLatin1Char('"'), QStringLiteral("\\\""));
+        quoted << QLatin1Char('"') + escaped + QLatin1Char('"');
+    }
+    return quoted.join(QLatin1Char(' '));
 }
 
 } // namespace
@@ -47,7 +62,10 @@ PrivateBus::PrivateBus() {
     const QString config = m_dir.filePath(QStringLiteral("bus.conf"));
     QFile file(config);
     if (!file.open(QIODevice::WriteOnly) ||
-        file.write(busConfig(m_dir.filePath(QStringLiteral("bus"))).toUtf8()) < 0) {
+        !QDir(m_dir.path()).mkpath(QStringLiteral("services")) ||
+        file.write(busConfig(m_dir.filePath(QStringLiteral("bus")),
+                             m_dir.filePath(QStringLiteral("services")))
+                       .toUtf8()) < 0) {
         m_error = QStringLiteral("cannot write the bus configuration");
         return;
     }
@@ -90,6 +108,29 @@ PrivateBus::~PrivateBus() {
 
 QDBusConnection PrivateBus::connect(const QString& name) const {
     return QDBusConnection::connectToBus(m_address, name);
+}
+
+bool PrivateBus::addActivatableService(const QString& busName, const QString& program,
+                                       const QStringList& args) {
+    QFile file(m_dir.filePath(QStringLiteral("services/") + busName + QStringLiteral(".service")));
+    const QString entry =
+        QStringLiteral("[D-BUS Service]\nName=%1\nExec=%2\n").arg(busName, execLine(program, args));
+    if (!file.open(QIODevice::WriteOnly) || file.write(entry.toUtf8()) < 0) {
+        m_error = QStringLiteral("cannot write the service file of ") + busName;
+        return false;
+    }
+    file.close();
+    // The bus reads its service folders again, and knows the new service from now on.
+    QDBusConnection probe = connect(QStringLiteral("reload-") + QUuid::createUuid().toString());
+    const QDBusMessage reload = probe.call(QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ReloadConfig")));
+    QDBusConnection::disconnectFromBus(probe.name());
+    if (reload.type() == QDBusMessage::ErrorMessage) {
+        m_error = reload.errorMessage();
+        return false;
+    }
+    return true;
 }
 
 bool PrivateBus::startService(const QString& program, const QStringList& args,

@@ -10,8 +10,8 @@
 
 namespace kelvane::testing {
 
-// A dbus-daemon of the test's own, with an allow-all policy and no activatable services,
-// and the fake services the test starts on it. Everything is stopped on destruction.
+// A dbus-daemon of the test's own, with an allow-all policy, the fake services the test starts
+// on it, and those the bus starts on demand. Everything is stopped on destruction.
 class PrivateBus final {
 public:
     PrivateBus();
@@ -31,6 +31,12 @@ public:
     // this bus and waits until `busName` is owned on it. False when it did not appear in time.
     bool startService(const QString& program, const QStringList& args, const QString& busName,
                       int timeoutMs = 10000);
+
+    // Makes `busName` activatable: the bus starts `program args` (with the bus's address in
+    // DBUS_STARTER_ADDRESS) when a call to it allows that and nobody owns it. It is to end
+    // when the bus ends.
+    bool addActivatableService(const QString& busName, const QString& program,
+                               const QStringList& args);
 
     // Stops the services started so far (the bus keeps running).
     void stopServices();

@@ -11,6 +11,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QStringList>
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace kelvane {
@@ -35,6 +36,9 @@ QDBusMessage logindCall(const QString& method, const QVariantList& args = {}) {
 // The desktops' own session managers, in the order they are tried. None of these calls asks
 // again: the user chose the action when starting the countdown or choosing the quick action.
 struct SessionManager {
+    // The name the desktop's session owns while it runs.
+    QString runsAs;
+    // Where its requests go: started by the bus on the first call where it is not `runsAs`.
     QString service;
     QString path;
     QString interface;
@@ -43,22 +47,30 @@ struct SessionManager {
         QVariantList args;
     };
     Call logOff, shutDown, reboot;
+    // GNOME ends nothing while a program of the session objects, and (without its shell)
+    // would not say so: it is asked first.
+    bool asksForObjections = false;
 };
 
 const std::vector<SessionManager>& sessionManagers() {
     static const std::vector<SessionManager> managers{
         // Logout(mode): 1 = no confirmation (0 would show a dialog, 2 would ignore inhibitors).
-        // Shutdown() and Reboot() end the session as the shell's own dialog does once the user
-        // has confirmed it: the session's programs may still object.
+        // RequestShutdown() and RequestReboot() end the session with no dialog; Shutdown() and
+        // Reboot() would open the shell's end-session dialog and hold their answer until the
+        // user confirms it a second time, for ever where no shell runs.
         {QStringLiteral("org.gnome.SessionManager"),
+         QStringLiteral("org.gnome.SessionManager"),
          QStringLiteral("/org/gnome/SessionManager"),
          QStringLiteral("org.gnome.SessionManager"),
          {QStringLiteral("Logout"), {QVariant::fromValue(quint32{1})}},
-         {QStringLiteral("Shutdown"), {}},
-         {QStringLiteral("Reboot"), {}}},
-        // org.kde.Shutdown ends the session without the logout prompt (that is
-        // org.kde.LogoutPrompt).
-        {QStringLiteral("org.kde.Shutdown"),
+         {QStringLiteral("RequestShutdown"), {}},
+         {QStringLiteral("RequestReboot"), {}},
+         true},
+        // Plasma's session runs ksmserver; org.kde.Shutdown (plasma-shutdown) is started on
+        // demand and ends the session without the logout prompt (that is org.kde.LogoutPrompt),
+        // having ksmserver close it, then asks logind itself.
+        {QStringLiteral("org.kde.ksmserver"),
+         QStringLiteral("org.kde.Shutdown"),
          QStringLiteral("/Shutdown"),
          QStringLiteral("org.kde.Shutdown"),
          {QStringLiteral("logout"), {}},
@@ -67,6 +79,7 @@ const std::vector<SessionManager>& sessionManagers() {
         // Logout(show_dialog, allow_save); Shutdown(allow_save), Restart(allow_save): no dialog,
         // the session is saved as the user configured it.
         {QStringLiteral("org.xfce.SessionManager"),
+         QStringLiteral("org.xfce.SessionManager"),
          QStringLiteral("/org/xfce/SessionManager"),
          QStringLiteral("org.xfce.Session.Manager"),
          {QStringLiteral("Logout"), {false, true}},
@@ -79,9 +92,17 @@ const std::vector<SessionManager>& sessionManagers() {
 QStringList sessionManagerNames() {
     QStringList names;
     for (const SessionManager& manager : sessionManagers())
-        names << manager.service;
+        names << manager.runsAs;
     return names;
 }
+
+const QString kGnomeInhibitor = QStringLiteral("org.gnome.SessionManager.Inhibitor");
+// GNOME's inhibitor flag for ending the session.
+constexpr quint32 kGnomeInhibitsLogout = 1;
+
+const QString kPolkit = QStringLiteral("org.freedesktop.PolicyKit1");
+// CheckAuthorization's flag: the authentication agent may ask the user.
+constexpr quint32 kPolkitAllowUserInteraction = 1;
 
 const QString kCanPowerOff = QStringLiteral("CanPowerOff");
 const QString kCanReboot = QStringLiteral("CanReboot");
@@ -153,6 +174,70 @@ QStringList blockingInhibitors(const QDBusMessage& reply, const QString& what,
     }
     list.endArray();
     return holders;
+}
+
+// A user's "Cancel" in a dialog of the desktop or of the authentication agent (GLib's
+// G_IO_ERROR_CANCELLED, as GNOME's session manager passes it on; polkit's Cancelled): the
+// user's answer, not a failure.
+bool isUsersCancel(const QDBusMessage& error) {
+    const QString name = error.errorName();
+    return name.endsWith(QLatin1String("_g_2dio_2derror_2dquark.Code19")) ||
+           name == QLatin1String("org.freedesktop.PolicyKit1.Error.Cancelled");
+}
+
+// What one of GNOME's inhibitors says of itself.
+struct GnomeObjection {
+    QString app;
+    QString reason;
+    quint32 flags = kGnomeInhibitsLogout; // unanswered: counted as objecting
+
+    void take(const char* method, const QVariant& value) {
+        const QLatin1String name(method);
+        if (name == QLatin1String("GetAppId"))
+            app = value.toString();
+        else if (name == QLatin1String("GetReason"))
+            reason = value.toString();
+        else
+            flags = value.toUInt();
+    }
+};
+
+// "programs of the session object to ending it: Files (Copying files), backup": each
+// program that holds back the end of the session, with its reason.
+QString objectionsReason(const std::vector<GnomeObjection>& objections) {
+    QStringList programs;
+    for (const GnomeObjection& objection : objections) {
+        if ((objection.flags & kGnomeInhibitsLogout) == 0)
+            continue;
+        QString program = objection.app.isEmpty() ? QStringLiteral("a program") : objection.app;
+        if (!objection.reason.isEmpty())
+            program += QStringLiteral(" (") + objection.reason + QLatin1Char(')');
+        programs << program;
+    }
+    if (programs.isEmpty())
+        return QStringLiteral("a program of the session objects to ending it");
+    return QStringLiteral("programs of the session object to ending it: ") +
+           programs.join(QStringLiteral(", "));
+}
+
+// CheckAuthorization's (bba{ss}): granted, and whether the user dismissed the dialog.
+struct PolkitResult {
+    bool authorized = false;
+    bool dismissed = false;
+};
+
+PolkitResult polkitResult(const QDBusMessage& reply) {
+    PolkitResult result;
+    if (reply.arguments().isEmpty())
+        return result;
+    const auto answer = reply.arguments().constFirst().value<QDBusArgument>();
+    bool challenge = false;
+    QMap<QString, QString> details;
+    answer.beginStructure();
+    answer >> result.authorized >> challenge >> details;
+    answer.endStructure();
+    result.dismissed = details.value(QStringLiteral("polkit.dismissed")) == QLatin1String("true");
+    return result;
 }
 
 } // namespace
@@ -240,7 +325,7 @@ bool LogindPower::isSettling() const {
 
 bool LogindPower::anySessionManagerMayRun() const {
     for (const SessionManager& manager : sessionManagers())
-        if (!m_sessionNames->isAbsent(manager.service))
+        if (!m_sessionNames->isAbsent(manager.runsAs))
             return true;
     return false;
 }
@@ -389,23 +474,162 @@ bool LogindPower::requestFromLogind(const QString& method, const QVariantList& a
 
 void LogindPower::exitThroughSessionManager(Exit exit, std::size_t candidate) {
     const auto& managers = sessionManagers();
-    while (candidate < managers.size() && m_sessionNames->isAbsent(managers[candidate].service))
+    while (candidate < managers.size() && m_sessionNames->isAbsent(managers[candidate].runsAs))
         ++candidate;
     if (!m_session.isConnected() || candidate >= managers.size()) {
         exitThroughLogind(exit);
         return;
     }
-    const SessionManager& manager = managers[candidate];
+    // A session manager ends the session first and asks logind afterwards, when nobody is left
+    // to tell of a refusal, or to answer an authentication dialog: logind is asked first
+    // whether it would power off or reboot. Where it does not run, the session manager may
+    // have a way of its own.
+    if (exit == Exit::LogOff || m_systemNames->isAbsent(kLogind)) {
+        askForObjections(exit, candidate);
+        return;
+    }
+    const QString method = exit == Exit::PowerOff ? kCanPowerOff : kCanReboot;
+    send(m_system, logindCall(method), kRequestTimeoutMs,
+         [this, exit, candidate, method](const QDBusMessage& reply) {
+             if (reply.type() != QDBusMessage::ReplyMessage) {
+                 // A failed question is no refusal: the session manager tries.
+                 askForObjections(exit, candidate);
+                 return;
+             }
+             const QString answer = reply.arguments().value(0).toString();
+             m_canAnswers.insert(method, answer);
+             if (answer == QLatin1String("yes"))
+                 askForObjections(exit, candidate);
+             else if (answer == QLatin1String("challenge"))
+                 authorizeBeforeTheSessionEnds(exit, candidate);
+             else
+                 report(requestName(exit),
+                        QStringLiteral("the system does not allow it (logind's %1 answers \"%2\")")
+                            .arg(method, answer));
+         });
+}
+
+void LogindPower::authorizeBeforeTheSessionEnds(Exit exit, std::size_t candidate) {
+    // logind challenges a program that holds a blocking inhibitor lock; those are named and
+    // nothing is overruled. Otherwise it wants an administrator's authorization: polkit's
+    // agent asks for it now, while the session runs; granted, it is kept for the session a
+    // while, and the session manager's own request finds it.
+    const QString request = requestName(exit);
+    send(m_system, logindCall(QStringLiteral("ListInhibitors")), kRequestTimeoutMs,
+         [this, exit, candidate, request](const QDBusMessage& list) {
+             const QStringList holders =
+                 blockingInhibitors(list, QStringLiteral("shutdown"), QString());
+             if (!holders.isEmpty()) {
+                 report(request, plainReason(kBlockedByInhibitor) + QStringLiteral("; held by ") +
+                                     holders.join(QStringLiteral(", ")));
+                 return;
+             }
+             const QString action = exit == Exit::PowerOff
+                                        ? QStringLiteral("org.freedesktop.login1.power-off")
+                                        : QStringLiteral("org.freedesktop.login1.reboot");
+             QDBusArgument subject;
+             subject.beginStructure();
+             subject << QStringLiteral("system-bus-name")
+                     << QVariantMap{{QStringLiteral("name"), m_system.baseService()}};
+             subject.endStructure();
+             QDBusMessage check = QDBusMessage::createMethodCall(
+                 kPolkit, QStringLiteral("/org/freedesktop/PolicyKit1/Authority"),
+                 QStringLiteral("org.freedesktop.PolicyKit1.Authority"),
+                 QStringLiteral("CheckAuthorization"));
+             QDBusArgument noDetails;
+             noDetails.beginMap(QMetaType::fromType<QString>(), QMetaType::fromType<QString>());
+             noDetails.endMap();
+             check.setArguments({QVariant::fromValue(subject), action,
+                                 QVariant::fromValue(noDetails), kPolkitAllowUserInteraction,
+                                 QString()});
+             check.setInteractiveAuthorizationAllowed(true);
+             send(m_system, check, kRequestTimeoutMs,
+                  [this, exit, candidate, request](const QDBusMessage& answer) {
+                      if (answer.type() == QDBusMessage::ErrorMessage) {
+                          if (!isUsersCancel(answer))
+                              report(request, QStringLiteral("it needs an administrator's "
+                                                             "authorization, and polkit could "
+                                                             "not ask for it (") +
+                                                  answer.errorName() + QLatin1Char(')'));
+                          return;
+                      }
+                      const PolkitResult result = polkitResult(answer);
+                      if (result.authorized)
+                          askForObjections(exit, candidate);
+                      else if (!result.dismissed)
+                          report(request, QStringLiteral("the authorization was denied"));
+                  });
+         });
+}
+
+void LogindPower::askForObjections(Exit exit, std::size_t candidate) {
+    const SessionManager& manager = sessionManagers()[candidate];
+    if (!manager.asksForObjections) {
+        handOver(exit, candidate);
+        return;
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        manager.service, manager.path, manager.interface, QStringLiteral("IsInhibited"));
+    call.setArguments({QVariant::fromValue(kGnomeInhibitsLogout)});
+    call.setAutoStartService(false);
+    send(m_session, call, kRequestTimeoutMs, [this, exit, candidate](const QDBusMessage& reply) {
+        if (reply.type() == QDBusMessage::ReplyMessage && reply.arguments().value(0).toBool())
+            nameObjections(exit, candidate);
+        else
+            handOver(exit, candidate); // nobody objects, or the request itself finds out
+    });
+}
+
+void LogindPower::nameObjections(Exit exit, std::size_t candidate) {
+    const SessionManager& manager = sessionManagers()[candidate];
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        manager.service, manager.path, manager.interface, QStringLiteral("GetInhibitors"));
+    call.setAutoStartService(false);
+    const QString request = requestName(exit);
+    send(m_session, call, kRequestTimeoutMs, [this, request](const QDBusMessage& reply) {
+        QList<QDBusObjectPath> paths;
+        if (reply.type() == QDBusMessage::ReplyMessage)
+            reply.arguments().value(0).value<QDBusArgument>() >> paths;
+        auto objections = std::make_shared<std::vector<GnomeObjection>>(paths.size());
+        auto unanswered = std::make_shared<std::size_t>(paths.size() * 3);
+        const auto finish = [this, request, objections] {
+            report(request, objectionsReason(*objections));
+        };
+        if (paths.isEmpty()) {
+            finish();
+            return;
+        }
+        for (std::size_t i = 0; i < static_cast<std::size_t>(paths.size()); ++i) {
+            for (const char* method : {"GetAppId", "GetReason", "GetFlags"}) {
+                QDBusMessage ask = QDBusMessage::createMethodCall(
+                    sessionManagers()[0].service, paths[static_cast<qsizetype>(i)].path(),
+                    kGnomeInhibitor, QString::fromLatin1(method));
+                ask.setAutoStartService(false);
+                send(m_session, ask, kRequestTimeoutMs,
+                     [objections, unanswered, finish, i, method](const QDBusMessage& answer) {
+                         if (answer.type() == QDBusMessage::ReplyMessage)
+                             (*objections)[i].take(method, answer.arguments().value(0));
+                         if (--*unanswered == 0)
+                             finish();
+                     });
+            }
+        }
+    });
+}
+
+void LogindPower::handOver(Exit exit, std::size_t candidate) {
+    const SessionManager& manager = sessionManagers()[candidate];
     const SessionManager::Call& request = exit == Exit::LogOff     ? manager.logOff
                                           : exit == Exit::PowerOff ? manager.shutDown
                                                                    : manager.reboot;
     QDBusMessage call = QDBusMessage::createMethodCall(manager.service, manager.path,
                                                        manager.interface, request.method);
     call.setArguments(request.args);
-    // A desktop that is not running must not be started just to end it.
-    call.setAutoStartService(false);
+    // A desktop that is not running must not be started just to end it; a running one's
+    // service started on demand is.
+    call.setAutoStartService(manager.service != manager.runsAs);
     send(m_session, call, kRequestTimeoutMs, [this, exit, candidate](const QDBusMessage& reply) {
-        if (reply.type() != QDBusMessage::ErrorMessage)
+        if (reply.type() != QDBusMessage::ErrorMessage || isUsersCancel(reply))
             return;
         // Gone since it was last seen: the next way. Any other answer is the desktop's word.
         if (isAbsent(reply.errorName()))

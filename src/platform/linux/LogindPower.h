@@ -62,15 +62,21 @@ public:
     bool canSuspend() const;
 
     // Sends `request` without the step before it. Shut down, reboot and log off go through the
-    // desktop's session manager, the first of GNOME, KDE and Xfce that runs:
-    //   log off:   GNOME Logout(1)    KDE logout()             Xfce Logout(false, true)
-    //   shut down: GNOME Shutdown()   KDE logoutAndShutdown()  Xfce Shutdown(true)
-    //   reboot:    GNOME Reboot()     KDE logoutAndReboot()    Xfce Restart(true)
-    // (GNOME's mode 1: no confirmation; Xfce's true: the session may be saved). Without one,
-    // logind: PowerOff(true), Reboot(true), or TerminateSession("self") (else Terminate() of
-    // the session that GetSessionByPID names, for logind versions without "self"). A session
-    // manager that refuses, or whose programs object, is reported, never overruled through
-    // logind. A shut down always powers off. Stand by: logind's Suspend(true).
+    // desktop's session manager, the first of GNOME, KDE and Xfce whose session runs:
+    //   log off:   GNOME Logout(1)            KDE logout()             Xfce Logout(false, true)
+    //   shut down: GNOME RequestShutdown()    KDE logoutAndShutdown()  Xfce Shutdown(true)
+    //   reboot:    GNOME RequestReboot()      KDE logoutAndReboot()    Xfce Restart(true)
+    // (no confirmation; Xfce's true: the session may be saved). GNOME is first asked whether a
+    // program objects (IsInhibited); those that do are named, and nothing is ended. KDE's
+    // org.kde.Shutdown is started by the bus, Plasma's session being seen by its ksmserver.
+    // Before a shut down or reboot is handed over, logind is asked whether it would do it
+    // (CanPowerOff, CanReboot): "challenge" names the blocking inhibitors, or has polkit ask
+    // for the authorization while the session still runs; "no" is reported. Without a session
+    // manager, logind: PowerOff(true), Reboot(true), or TerminateSession("self") (else
+    // Terminate() of the session that GetSessionByPID names, for logind versions without
+    // "self"). A session manager that refuses, or whose programs object, is reported, never
+    // overruled through logind; a user's cancel in a desktop dialog is the user's answer and is
+    // not. A shut down always powers off. Stand by: logind's Suspend(true).
     void sendRequest(const PowerRequest& request);
 
     void setFailureHandler(FailureHandler handler) override;
@@ -98,7 +104,13 @@ private:
     // A power request to logind whose only interesting answer is an error; false when it
     // could not be sent.
     bool requestFromLogind(const QString& method, const QVariantList& args);
+    // The steps of handing an end of the session to sessionManagers()[candidate]: logind's
+    // consent (shut down, reboot), the programs' objections (GNOME), the request.
     void exitThroughSessionManager(Exit exit, std::size_t candidate);
+    void authorizeBeforeTheSessionEnds(Exit exit, std::size_t candidate);
+    void askForObjections(Exit exit, std::size_t candidate);
+    void nameObjections(Exit exit, std::size_t candidate);
+    void handOver(Exit exit, std::size_t candidate);
     void exitThroughLogind(Exit exit);
     void terminateOwnSession();
     void terminateSessionByPid();

@@ -73,19 +73,37 @@ protected:
         return started;
     }
 
+    // GNOME, KDE or Xfce as their sessions are seen on the bus; KDE's org.kde.Shutdown is
+    // started by the bus when it is first called.
     bool startSessionManager(const QString& desktop, const QStringList& options = {}) {
         static const QMap<QString, QString> names{
             {QStringLiteral("gnome"), QStringLiteral("org.gnome.SessionManager")},
-            {QStringLiteral("kde"), QStringLiteral("org.kde.Shutdown")},
+            {QStringLiteral("kde"), QStringLiteral("org.kde.ksmserver")},
             {QStringLiteral("xfce"), QStringLiteral("org.xfce.SessionManager")}};
-        const QStringList args =
-            QStringList{fakeServiceDir() + QStringLiteral("/fake_session_manager.py"),
-                        QStringLiteral("--desktop"), desktop, QStringLiteral("--record"),
-                        recordFile()} +
-            options;
-        const bool started = m_sessionBus.startService(systemPython(), args, names[desktop]);
+        const auto fake = [this, &options](const QString& role) {
+            return QStringList{fakeServiceDir() + QStringLiteral("/fake_session_manager.py"),
+                               QStringLiteral("--desktop"), role, QStringLiteral("--record"),
+                               recordFile()} +
+                   options;
+        };
+        bool started = m_sessionBus.startService(systemPython(), fake(desktop), names[desktop]);
+        if (started && desktop == QLatin1String("kde"))
+            started = m_sessionBus.addActivatableService(QStringLiteral("org.kde.Shutdown"),
+                                                         systemPython(),
+                                                         fake(QStringLiteral("kde-shutdown")));
         if (!started)
             ADD_FAILURE() << m_sessionBus.error().toStdString();
+        return started;
+    }
+
+    bool startPolkit(const QString& answer) {
+        const bool started = m_systemBus.startService(
+            systemPython(),
+            {fakeServiceDir() + QStringLiteral("/fake_polkit.py"), QStringLiteral("--record"),
+             recordFile(), QStringLiteral("--answer"), answer},
+            QStringLiteral("org.freedesktop.PolicyKit1"));
+        if (!started)
+            ADD_FAILURE() << m_systemBus.error().toStdString();
         return started;
     }
 
@@ -377,14 +395,17 @@ INSTANTIATE_TEST_SUITE_P(
     Desktops, SessionManagers,
     ::testing::Values(
         DesktopCase{"GnomeLogOff", "gnome", {PowerAction::LogOff}, kGnome, "Logout", "[1]"},
-        DesktopCase{"GnomeShutDown", "gnome", {PowerAction::ShutDown}, kGnome, "Shutdown", "[]"},
+        // Shutdown() and Reboot() would have GNOME ask again, and wait for ever without its shell.
+        DesktopCase{
+            "GnomeShutDown", "gnome", {PowerAction::ShutDown}, kGnome, "RequestShutdown", "[]"},
         DesktopCase{"GnomeQuickShutDown",
                     "gnome",
                     {PowerAction::ShutDown, false},
                     kGnome,
-                    "Shutdown",
+                    "RequestShutdown",
                     "[]"},
-        DesktopCase{"GnomeReboot", "gnome", {PowerAction::Reboot}, kGnome, "Reboot", "[]"},
+        DesktopCase{"GnomeReboot", "gnome", {PowerAction::Reboot}, kGnome, "RequestReboot", "[]"},
+        // Plasma's ksmserver runs; org.kde.Shutdown is started on the first call.
         DesktopCase{"KdeLogOff", "kde", {PowerAction::LogOff}, "/Shutdown", "logout", "[]"},
         DesktopCase{
             "KdeShutDown", "kde", {PowerAction::ShutDown}, "/Shutdown", "logoutAndShutdown", "[]"},
@@ -407,11 +428,107 @@ TEST_F(LogindPowerTest, WithSeveralSessionManagersOnlyTheFirstEndsTheSession) {
     EXPECT_EQ(recordedCalls[0].object, "/org/gnome/SessionManager");
 }
 
+TEST_F(LogindPowerTest, ProgramsThatObjectToTheEndOfAGnomeSessionAreNamedAndNothingEnds) {
+    ASSERT_TRUE(startLogind());
+    ASSERT_TRUE(startSessionManager(QStringLiteral("gnome"),
+                                    {"--inhibitor", "org.gnome.Nautilus|Copying files|1",
+                                     "--inhibitor", "org.gnome.Totem|Playing a film|8",
+                                     "--inhibitor", "org.gnome.TextEditor||3"}));
+    power().sendRequest({PowerAction::ShutDown});
+    settle();
+    power().sendRequest({PowerAction::LogOff});
+    settle();
+    EXPECT_THAT(requests(), IsEmpty());
+    ASSERT_EQ(failures.size(), 2u);
+    EXPECT_EQ(failures[0].request, "PowerOff");
+    EXPECT_EQ(failures[0].reason, "programs of the session object to ending it: "
+                                  "org.gnome.Nautilus (Copying files), org.gnome.TextEditor");
+    EXPECT_EQ(failures[1].request, "Logout");
+}
+
+TEST_F(LogindPowerTest, AUsersCancelInTheDesktopsDialogIsNoFailure) {
+    ASSERT_TRUE(startLogind());
+    ASSERT_TRUE(startSessionManager(
+        QStringLiteral("gnome"),
+        {"--refuse", "org.gtk.GDBus.UnmappedGError.Quark._g_2dio_2derror_2dquark.Code19",
+         "--refuse-message", "Operation was cancelled"}));
+    power().sendRequest({PowerAction::LogOff});
+    settle();
+    EXPECT_THAT(requestMethods(), ElementsAre("Logout"));
+    EXPECT_THAT(failures, IsEmpty());
+}
+
+// A session manager asks logind only once the session has ended, when nobody is left to be
+// told of a refusal or to answer an authentication dialog.
+struct ConsentCase {
+    const char* name;
+    QStringList logindOptions;
+    const char* polkitAnswer; // nullptr: no polkit
+    bool polkitAsked;
+    bool handedOver;
+    const char* reasonHas; // nullptr: no failure
+};
+
+void PrintTo(const ConsentCase& testCase, std::ostream* out) {
+    *out << testCase.name;
+}
+
+class LogindsConsent : public LogindPowerTest, public ::testing::WithParamInterface<ConsentCase> {};
+
+TEST_P(LogindsConsent, IsHadBeforeTheSessionManagerEndsTheSession) {
+    const ConsentCase& c = GetParam();
+    ASSERT_TRUE(startLogind(c.logindOptions));
+    if (c.polkitAnswer != nullptr) {
+        ASSERT_TRUE(startPolkit(QString::fromLatin1(c.polkitAnswer)));
+    }
+    ASSERT_TRUE(startSessionManager(QStringLiteral("xfce")));
+    power().sendRequest({PowerAction::ShutDown});
+    settle();
+    EXPECT_EQ(recorded("Shutdown"), c.handedOver);
+    EXPECT_FALSE(recorded("PowerOff"));
+    EXPECT_EQ(recorded("CheckAuthorization"), c.polkitAsked);
+    for (const Call& call : calls()) {
+        if (call.method == "CheckAuthorization") {
+            EXPECT_EQ(call.args, "[\"system-bus-name\",\"org.freedesktop.login1.power-off\",1]");
+        }
+    }
+    if (c.reasonHas == nullptr) {
+        EXPECT_THAT(failures, IsEmpty());
+    } else {
+        ASSERT_EQ(failures.size(), 1u);
+        EXPECT_EQ(failures[0].request, "PowerOff");
+        EXPECT_THAT(failures[0].reason, HasSubstr(c.reasonHas));
+    }
+}
+
+const QStringList kChallenge{QStringLiteral("--can-power-off"), QStringLiteral("challenge")};
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, LogindsConsent,
+    ::testing::Values(
+        ConsentCase{"Yes", {}, nullptr, false, true, nullptr},
+        ConsentCase{"No",
+                    {QStringLiteral("--can-power-off"), QStringLiteral("no")},
+                    "authorized",
+                    false,
+                    false,
+                    "does not allow it (logind's CanPowerOff answers \"no\")"},
+        ConsentCase{"ChallengedForAnInhibitor",
+                    kChallenge + QStringList{"--inhibitor", "shutdown|backup|Nightly backup|block"},
+                    "authorized", false, false, "inhibitor lock; held by backup (Nightly backup)"},
+        ConsentCase{"ChallengeAuthorized", kChallenge, "authorized", true, true, nullptr},
+        // The user closed the authentication dialog: the user's answer.
+        ConsentCase{"ChallengeDismissed", kChallenge, "dismissed", true, false, nullptr},
+        ConsentCase{"ChallengeDenied", kChallenge, "denied", true, false, "denied"},
+        ConsentCase{"ChallengeWithoutPolkit", kChallenge, nullptr, false, false,
+                    "polkit could not ask for it"}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
 // The manager that was seen is asked at once; one that went away since gives way to the next.
 TEST_F(LogindPowerTest, ASessionManagerThatWentAwayGivesWayToLogind) {
     ASSERT_TRUE(startLogind());
-    ASSERT_TRUE(startSessionManager(QStringLiteral("kde")));
-    power(); // has seen KDE
+    ASSERT_TRUE(startSessionManager(QStringLiteral("xfce")));
+    power(); // has seen Xfce
     m_sessionBus.stopServices();
     power().sendRequest({PowerAction::LogOff});
     settle();

@@ -41,12 +41,14 @@ def connect(program, address, variable, system_bus=False):
 
 def serve(program, bus, name):
     """Owns `name` (never queueing behind another owner), prints "ready" and runs until
-    SIGTERM or SIGINT. Create the objects first, so a client that sees the name finds them."""
+    SIGTERM or SIGINT, or until the bus goes. Create the objects first, so a client that sees the name finds them."""
     owned = bus.request_name(name, dbus.bus.NAME_FLAG_DO_NOT_QUEUE)
     if owned != dbus.bus.REQUEST_NAME_REPLY_PRIMARY_OWNER:
         sys.exit("%s: %s is taken on that bus" % (program, name))
     loop = GLib.MainLoop()
     for signum in (signal.SIGTERM, signal.SIGINT):
         GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, signum, loop.quit)
+    # Started by the bus on demand, it goes with the bus.
+    bus.call_on_disconnection(lambda _connection: loop.quit())
     print("ready", flush=True)
     loop.run()
