@@ -21,8 +21,8 @@ std::FILE* g_record = nullptr;
 void note(const char* message) {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    std::fprintf(g_record, "%ld.%06ld %s\n", static_cast<long>(now.tv_sec),
-                 now.tv_nsec / 1000, message);
+    std::fprintf(g_record, "%ld.%06ld %s\n", static_cast<long>(now.tv_sec), now.tv_nsec / 1000,
+                 message);
     std::fflush(g_record);
 }
 
@@ -64,10 +64,8 @@ void describeMyself(SmcConn connection) {
                    &programValue};
     SmProp clone{const_cast<char*>(SmCloneCommand), const_cast<char*>(SmLISTofARRAY8), 1,
                  &programValue};
-    SmProp userProperty{const_cast<char*>(SmUserID), const_cast<char*>(SmARRAY8), 1,
-                        &userValue};
-    SmProp hint{const_cast<char*>(SmRestartStyleHint), const_cast<char*>(SmCARD8), 1,
-                &hintValue};
+    SmProp userProperty{const_cast<char*>(SmUserID), const_cast<char*>(SmARRAY8), 1, &userValue};
+    SmProp hint{const_cast<char*>(SmRestartStyleHint), const_cast<char*>(SmCARD8), 1, &hintValue};
     SmProp* properties[] = {&programProperty, &restart, &clone, &userProperty, &hint};
     SmcSetProperties(connection, 5, properties);
 }
@@ -92,11 +90,11 @@ int main(int argc, char** argv) {
     callbacks.shutdown_cancelled.callback = shutdownCancelled;
     char* clientId = nullptr;
     char error[256] = "";
-    SmcConn connection = SmcOpenConnection(
-        nullptr, nullptr, SmProtoMajor, SmProtoMinor,
-        SmcSaveYourselfProcMask | SmcDieProcMask | SmcSaveCompleteProcMask |
-            SmcShutdownCancelledProcMask,
-        &callbacks, nullptr, &clientId, sizeof error, error);
+    SmcConn connection =
+        SmcOpenConnection(nullptr, nullptr, SmProtoMajor, SmProtoMinor,
+                          SmcSaveYourselfProcMask | SmcDieProcMask | SmcSaveCompleteProcMask |
+                              SmcShutdownCancelledProcMask,
+                          &callbacks, nullptr, &clientId, sizeof error, error);
     if (connection == nullptr) {
         std::fprintf(stderr, "session_witness: no session manager: %s\n", error);
         return 1;

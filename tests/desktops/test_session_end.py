@@ -9,13 +9,14 @@ session manager then did:
   the choice of the menu item), and the power off or reboot reached logind from the desktop's
   side, never from the program; a log off asked logind for nothing;
 - the program ended with status 0 when its session ended;
+- a session manager that dies leaves the program running and idle;
 - a shut down that logind would refuse (an administrator's password, no agent to ask for it)
   is reported by the program while the session still runs, and nothing ends.
 
     test_session_end.py DESKTOP KELVANE SESSION_WITNESS [CASE...]
 
 CASE: countdown-shutdown, countdown-reboot, countdown-logoff, quick-shutdown, quick-reboot,
-quick-logoff, refused-shutdown (all by default). One line per case goes to the output, for the table of the
+quick-logoff, refused-shutdown, manager-dies (all by default). One line per case goes to the output, for the table of the
 desktop: what was called, what the real service did, and the timings.
 """
 import importlib
@@ -37,7 +38,7 @@ SETTINGS = ("[Settings]\r\nAlert=visual\r\nWarnBefore=2\r\nAlertWAV=\r\n"
 QUICK_MENU = ["shutdown", "reboot", "logoff"]  # "ShutDown", "Reboot", "Log Off"
 LOGIND_METHOD = {"shutdown": "PowerOff", "reboot": "Reboot", "logoff": None}
 CASES = ["countdown-shutdown", "countdown-reboot", "countdown-logoff",
-         "quick-shutdown", "quick-reboot", "quick-logoff", "refused-shutdown"]
+         "quick-shutdown", "quick-reboot", "quick-logoff", "refused-shutdown", "manager-dies"]
 # logind as it answers where the power off needs an administrator's password and no polkit
 # agent can ask: the desktop would end the session and then fail, silently.
 REFUSING_LOGIND = ["--can-power-off", "challenge", "--refuse",
@@ -129,6 +130,32 @@ def refused_shutdown(desktop, exe, witness):
         assert lab.power_calls() == [], lab.power_calls()
 
 
+def manager_dies(desktop, exe, witness):
+    """A session manager that dies (no end of the session) leaves the program running, idle
+    and answering."""
+    with desktop_lab.Lab(desktop, exe, witness) as lab:
+        program = lab.start_program(SETTINGS)
+        window = program.window()
+        desktop.kill(lab)
+        time.sleep(1)
+        used = cpu_seconds(program.process.pid)
+        time.sleep(3)
+        used = cpu_seconds(program.process.pid) - used
+        print("RESULT " + repr({"desktop": desktop.NAME, "case": "manager-dies",
+                                "cpu_s_in_3_s": used, "running": program.process.poll()}),
+              flush=True)
+        assert program.process.poll() is None, program.output()
+        assert used < 0.3, used
+        at.select_tab(window, "ShutDown Settings")
+        at.find(window, "push button", "Save this time as default", showing=True)
+
+
+def cpu_seconds(pid):
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
 def desktop_calls(lab, desktop):
     """The requests of the program to the desktop's session manager."""
     methods = {m for names in desktop.REQUESTS.values() for m in names}
@@ -142,6 +169,9 @@ def desktop_calls(lab, desktop):
 def run_case(desktop, exe, witness, case):
     if case == "refused-shutdown":
         refused_shutdown(desktop, exe, witness)
+        return
+    if case == "manager-dies":
+        manager_dies(desktop, exe, witness)
         return
     how, action = case.split("-")
     with desktop_lab.Lab(desktop, exe, witness) as lab:

@@ -31,6 +31,12 @@ def session_ended(lab):
     return all(p.poll() is not None for name, p in lab.processes if name == "xfce4-session")
 
 
+def kill(lab):
+    for name, process in lab.processes:
+        if name == "xfce4-session":
+            process.kill()
+
+
 def saved_sessions(lab):
     folder = os.path.join(lab.env["XDG_CACHE_HOME"], "sessions")
     texts = []

@@ -7,7 +7,8 @@ namespace kelvane {
 // its connection first; the program's last words on it (the X session management "close
 // connection") then meet a closed socket. SIGPIPE is ignored, so a write to a closed socket or
 // pipe fails with EPIPE where it is made, instead of killing the program; and the connection's
-// I/O error lets go of that connection alone, where libICE's default handler would exit(1).
+// I/O error lets go of that connection alone, where libICE's default handler would exit(1) (a
+// session manager that dies leaves the program running, as if none had run).
 void surviveTheEndOfTheSession();
 
 } // namespace kelvane
