@@ -131,7 +131,9 @@ int main(int argc, char** argv) {
         program->prepareMainWindow();
     };
     splash->whenOnScreen(prepare);
-    splash->waitUntilHidden();
+    // The session may end while the splash shows: the program ends with it.
+    if (!splash->waitUntilHidden())
+        return 0;
     splash.reset();
     prepare();
 

@@ -102,11 +102,32 @@ void SplashWindow::showAndPaint() {
     repaint();
 }
 
-void SplashWindow::waitUntilHidden() {
+namespace {
+
+// Notes the application's Quit event (the session manager's "die" comes as one). Once it has
+// come, every event loop of the thread returns at once until the application's own loop runs.
+class QuitWatch final : public QObject {
+public:
+    QuitWatch() { QCoreApplication::instance()->installEventFilter(this); }
+    bool asked = false;
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (receiver == QCoreApplication::instance() && event->type() == QEvent::Quit)
+            asked = true;
+        return false;
+    }
+};
+
+} // namespace
+
+bool SplashWindow::waitUntilHidden() {
+    QuitWatch quit;
     QEventLoop loop;
     connect(this, &SplashWindow::splashHidden, &loop, &QEventLoop::quit);
-    while (m_hideTimer.isActive())
+    while (m_hideTimer.isActive() && !quit.asked)
         loop.exec();
+    return !quit.asked;
 }
 
 QByteArray SplashWindow::packPicture(const QImage& picture) {

@@ -39,8 +39,9 @@ public:
     // Shows the splash centred on the screen and paints it at once.
     void showAndPaint();
     // The start-up wait: processes pending messages for as long as the hide timer runs (a
-    // local event loop that ends with the tick that stops it).
-    void waitUntilHidden();
+    // local event loop that ends with the tick that stops it). False when the application was
+    // told to quit meanwhile (the desktop session ending): the start is to go no further.
+    bool waitUntilHidden();
 
     // Runs `work` once, from the wait's event loop, as soon as the splash is on the screen
     // (its window exposed and painted), so that the work does not hold the picture back;

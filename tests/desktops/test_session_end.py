@@ -9,6 +9,7 @@ session manager then did:
   the choice of the menu item), and the power off or reboot reached logind from the desktop's
   side, never from the program; a log off asked logind for nothing;
 - the program ended with status 0 when its session ended;
+- a session that ends while the splash shows ends the program too;
 - a session manager that dies leaves the program running and idle;
 - a shut down that logind would refuse (an administrator's password, no agent to ask for it)
   is reported by the program while the session still runs, and nothing ends.
@@ -16,7 +17,7 @@ session manager then did:
     test_session_end.py DESKTOP KELVANE SESSION_WITNESS [CASE...]
 
 CASE: countdown-shutdown, countdown-reboot, countdown-logoff, quick-shutdown, quick-reboot,
-quick-logoff, refused-shutdown, manager-dies (all by default). One line per case goes to the output, for the table of the
+quick-logoff, refused-shutdown, manager-dies, ends-during-splash (all by default). One line per case goes to the output, for the table of the
 desktop: what was called, what the real service did, and the timings.
 """
 import importlib
@@ -38,7 +39,8 @@ SETTINGS = ("[Settings]\r\nAlert=visual\r\nWarnBefore=2\r\nAlertWAV=\r\n"
 QUICK_MENU = ["shutdown", "reboot", "logoff"]  # "ShutDown", "Reboot", "Log Off"
 LOGIND_METHOD = {"shutdown": "PowerOff", "reboot": "Reboot", "logoff": None}
 CASES = ["countdown-shutdown", "countdown-reboot", "countdown-logoff",
-         "quick-shutdown", "quick-reboot", "quick-logoff", "refused-shutdown", "manager-dies"]
+         "quick-shutdown", "quick-reboot", "quick-logoff", "refused-shutdown", "manager-dies",
+         "ends-during-splash"]
 # logind as it answers where the power off needs an administrator's password and no polkit
 # agent can ask: the desktop would end the session and then fail, silently.
 REFUSING_LOGIND = ["--can-power-off", "challenge", "--refuse",
@@ -150,6 +152,23 @@ def manager_dies(desktop, exe, witness):
         at.find(window, "push button", "Save this time as default", showing=True)
 
 
+def ends_during_splash(desktop, exe, witness):
+    """The session ends while the program's splash shows: it ends with it, status 0."""
+    with desktop_lab.Lab(desktop, exe, witness) as lab:
+        program = lab.start_program(SETTINGS)
+        at.wait_until(lambda: at.x_windows(name=".*", pid=program.process.pid), 10,
+                      "the splash")
+        asked = time.time()
+        subprocess.run(["dbus-send", "--session", "--print-reply"] + desktop.END_SESSION,
+                       env=lab.env, check=True, capture_output=True, timeout=10)
+        at.wait_until(lambda: program.process.poll() is not None, 15,
+                      "the program's end with its session")
+        print("RESULT " + repr({"desktop": desktop.NAME, "case": "ends-during-splash",
+                                "ended_after_s": round(time.time() - asked, 2),
+                                "exit_status": program.process.returncode}), flush=True)
+        assert program.process.returncode == 0, (program.process.returncode, program.output())
+
+
 def cpu_seconds(pid):
     with open("/proc/%d/stat" % pid) as f:
         fields = f.read().rsplit(")", 1)[1].split()
@@ -169,6 +188,9 @@ def desktop_calls(lab, desktop):
 def run_case(desktop, exe, witness, case):
     if case == "refused-shutdown":
         refused_shutdown(desktop, exe, witness)
+        return
+    if case == "ends-during-splash":
+        ends_during_splash(desktop, exe, witness)
         return
     if case == "manager-dies":
         manager_dies(desktop, exe, witness)

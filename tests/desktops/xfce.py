@@ -21,6 +21,8 @@ def start(lab):
     return dict(env, SESSION_MANAGER=lab.session_manager_address(manager.pid))
 
 
+END_SESSION = ["--dest=org.xfce.SessionManager", "/org/xfce/SessionManager",
+               "org.xfce.Session.Manager.Logout", "boolean:false", "boolean:true"]
 SERVICE_CALLED = SERVICE
 REQUESTS = {"shutdown": ("Shutdown",), "reboot": ("Restart",), "logoff": ("Logout",)}
 # After Shutdown and Restart xfce4-session asks logind itself.

@@ -1,5 +1,6 @@
 #include "SplashWindow.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -85,6 +86,24 @@ TEST(Splash, TheWaitEndsAtOnceWhenTheTimerHasAlreadyStopped) {
     splash.hideSplash();
     splash.waitUntilHidden(); // must not block
     EXPECT_FALSE(splash.hideTimer().isActive());
+}
+
+// The session manager's "die" comes as the application's Quit event; from then on every event
+// loop returns at once, and the wait used to spin at full speed for ever.
+TEST(Splash, AQuitDuringTheWaitEndsIt) {
+    SplashWindow splash;
+    splash.showAndPaint();
+    QTimer::singleShot(0, &splash, [] {
+        QEvent quit(QEvent::Quit);
+        QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(splash.waitUntilHidden());
+    EXPECT_LT(clock.elapsed(), SplashWindow::kShowMs / 2);
+    // The application's own loop clears the quit for the tests that follow.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
 }
 
 } // namespace
