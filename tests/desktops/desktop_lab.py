@@ -131,6 +131,7 @@ class Lab:
         self.logind_options = list(logind_options)
         self.dir = tempfile.mkdtemp(prefix="kelvane-desktop-%s-" % desktop.NAME)
         self.processes = []
+        self.python = PYTHON
         self.session_env = None
         self.program = None
 
@@ -187,6 +188,10 @@ class Lab:
             display += chunk
         os.close(read)
         system = self._bus("system", "system")
+        # The machine's own system bus is out of reach; its well-known place leads to this one.
+        subprocess.run(["mount", "-t", "tmpfs", "-o", "mode=755", "tmpfs", "/run/dbus"],
+                       check=True)
+        os.symlink(system[len("unix:path="):], "/run/dbus/system_bus_socket")
         session = self._bus("session", "session",
                             "<servicedir>%s</servicedir><standard_session_servicedirs/>"
                             % self.services)

@@ -124,12 +124,13 @@ def refused_shutdown(desktop, exe, witness):
                "witness": saw[1:], "session_calls": desktop_calls(lab, desktop),
                "logind": [c["method"] for c in lab.power_calls()]}
         print("RESULT " + repr(row), flush=True)
-        assert any(t.startswith("The system did not carry out PowerOff: it needs an "
-                                "administrator's authorization") for t in texts), texts
+        assert any(t.startswith("The system did not carry out PowerOff: ") and
+                   "authorization" in t for t in texts), texts
         assert "Die" not in saw, saw
         assert program.process.poll() is None, "the program ended"
         assert desktop_calls(lab, desktop) == [], desktop_calls(lab, desktop)
-        assert lab.power_calls() == [], lab.power_calls()
+        # (GNOME's shut down is asked of logind by the program, and refused there.)
+        assert not lab.logind_calls("ShutdownProceeds"), lab.logind_calls()
 
 
 def manager_dies(desktop, exe, witness):

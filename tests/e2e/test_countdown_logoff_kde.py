@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""A one-minute countdown log off of the real program on a KDE Plasma desktop (a fake
-org.kde.Shutdown on the desktop's session bus, a fake logind on its private system bus):
+"""A one-minute countdown log off of the real program on a KDE Plasma desktop (a fake ksmserver
+and org.kde.Shutdown on the desktop's session bus, a fake logind on its private system bus;
+the real Plasma session is tried in tests/desktops):
 Plasma is asked for logout() exactly once, 60 to 61 s after "Start Timer", nothing is asked of
 logind but the keep-awake lock (let go before the log off), and the program ends on its own
 within the few seconds it waits for the answer."""
@@ -19,7 +20,8 @@ SETTINGS = ("[Settings]\r\nAlert=visual\r\nWarnBefore=20\r\n"
 def main(exe):
     at.require_desktop()
     with at.FakeService("fake_logind.py") as logind, \
-            at.FakeService("fake_session_manager.py", "--desktop", "kde") as plasma, \
+            at.FakeService("fake_session_manager.py", "--desktop", "kde"), \
+            at.FakeService("fake_session_manager.py", "--desktop", "kde-shutdown") as plasma, \
             at.Kelvane(exe, settings=SETTINGS) as program:
         window = program.window()
         at.find(window, "label", "LogOff")

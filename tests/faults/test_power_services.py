@@ -18,7 +18,6 @@ from faults import at
 NOT_DONE = ("Unable to modify security rights for shutdown privileges.",
             "The system did not carry out PowerOff: ")
 POWER_CALLS = ("PowerOff", "Reboot", "Halt", "Suspend", "Hibernate", "TerminateSession",
-               "RequestShutdown", "RequestReboot",
                "Shutdown", "Logout")
 
 
@@ -93,17 +92,16 @@ def logind_answers_late(exe):
 def session_manager_answers_late(exe):
     delay = 30
     with at.FakeService("fake_logind.py") as logind, \
-            at.FakeService("fake_session_manager.py", "--desktop", "gnome",
-                           "--delay", str(delay)) as gnome, \
+            at.FakeService("fake_session_manager.py", "--desktop", "xfce",
+                           "--delay", str(delay)) as xfce, \
             countdown(exe) as program:
         window = program.window()
-        shutdowns = at.wait_until(lambda: gnome.calls("RequestShutdown"), 40,
-                                  "GNOME's RequestShutdown()")
+        shutdowns = at.wait_until(lambda: xfce.calls("Shutdown"), 40, "Xfce's Shutdown()")
         slowest = wait_for_a_late_answer(program, window, delay, shutdowns[0]["time"])
         time.sleep(5)  # past the answer
         print("session manager after %d s: the window answered within %.2f s" % (delay, slowest))
         assert not faults.shown_windows(program, "Error")
-        assert actions(logind, gnome) == shutdowns, actions(logind, gnome)
+        assert actions(logind, xfce) == shutdowns, actions(logind, xfce)
 
 
 def main(exe):

@@ -9,6 +9,7 @@
 #include <QDBusObjectPath>
 #include <QDBusPendingCall>
 #include <QDBusPendingCallWatcher>
+#include <QDBusUnixFileDescriptor>
 #include <QStringList>
 #include <algorithm>
 #include <memory>
@@ -50,21 +51,26 @@ struct SessionManager {
     // GNOME ends nothing while a program of the session objects, and (without its shell)
     // would not say so: it is asked first.
     bool asksForObjections = false;
+    // GNOME has no request that powers off or reboots without its shell's confirmation dialog:
+    // logind is asked, with a delay lock held, and the session is ended (`shutDown`, `reboot`)
+    // when logind announces the shutdown, as gnome-session does once its dialog is confirmed.
+    bool endsOnLogindsAnnouncement = false;
 };
 
 const std::vector<SessionManager>& sessionManagers() {
     static const std::vector<SessionManager> managers{
         // Logout(mode): 1 = no confirmation (0 would show a dialog, 2 would ignore inhibitors).
-        // RequestShutdown() and RequestReboot() end the session with no dialog; Shutdown() and
-        // Reboot() would open the shell's end-session dialog and hold their answer until the
-        // user confirms it a second time, for ever where no shell runs.
+        // Its Shutdown() and Reboot() open the shell's end-session dialog and hold their answer
+        // until the user confirms a second time (60 s later on its own; for ever where no shell
+        // runs).
         {QStringLiteral("org.gnome.SessionManager"),
          QStringLiteral("org.gnome.SessionManager"),
          QStringLiteral("/org/gnome/SessionManager"),
          QStringLiteral("org.gnome.SessionManager"),
          {QStringLiteral("Logout"), {QVariant::fromValue(quint32{1})}},
-         {QStringLiteral("RequestShutdown"), {}},
-         {QStringLiteral("RequestReboot"), {}},
+         {QStringLiteral("Logout"), {QVariant::fromValue(quint32{1})}},
+         {QStringLiteral("Logout"), {QVariant::fromValue(quint32{1})}},
+         true,
          true},
         // Plasma's session runs ksmserver; org.kde.Shutdown (plasma-shutdown) is started on
         // demand and ends the session without the logout prompt (that is org.kde.LogoutPrompt),
@@ -249,9 +255,13 @@ class LogindChanges final : public QObject {
     Q_OBJECT
 
 public:
-    LogindChanges(QDBusConnection& bus, std::function<void()> changed, QObject* parent)
+    LogindChanges(QDBusConnection& bus, std::function<void()> changed,
+                  std::function<void(bool)> shutdownAnnounced, QObject* parent)
         : QObject(parent)
-        , m_changed(std::move(changed)) {
+        , m_changed(std::move(changed))
+        , m_shutdownAnnounced(std::move(shutdownAnnounced)) {
+        bus.connect(kLogind, kLogindPath, kLogindManager, QStringLiteral("PrepareForShutdown"),
+                    this, SLOT(prepareForShutdown(bool)));
         bus.connect(kLogind, kLogindPath, QStringLiteral("org.freedesktop.DBus.Properties"),
                     QStringLiteral("PropertiesChanged"), this, SLOT(changed()));
         bus.connect(kLogind, kLogindPath, kLogindManager, QStringLiteral("SessionNew"), this,
@@ -262,9 +272,11 @@ public:
 
 public slots:
     void changed() { m_changed(); }
+    void prepareForShutdown(bool starting) { m_shutdownAnnounced(starting); }
 
 private:
     std::function<void()> m_changed;
+    std::function<void(bool)> m_shutdownAnnounced;
 };
 
 LogindPower::LogindPower(QDBusConnection systemBus, QDBusConnection sessionBus)
@@ -282,7 +294,8 @@ LogindPower::LogindPower(QDBusConnection systemBus, QDBusConnection sessionBus)
                      });
     if (m_system.isConnected())
         new LogindChanges(
-            m_system, [this] { askCanAnswers(); }, &m_calls);
+            m_system, [this] { askCanAnswers(); },
+            [this](bool starting) { shutdownAnnounced(starting); }, &m_calls);
     m_waitLimit = new QTimer(&m_calls);
     m_waitLimit->setSingleShot(true);
     QObject::connect(m_waitLimit, &QTimer::timeout, &m_calls, [this] {
@@ -483,8 +496,9 @@ void LogindPower::exitThroughSessionManager(Exit exit, std::size_t candidate) {
     // A session manager ends the session first and asks logind afterwards, when nobody is left
     // to tell of a refusal, or to answer an authentication dialog: logind is asked first
     // whether it would power off or reboot. Where it does not run, the session manager may
-    // have a way of its own.
-    if (exit == Exit::LogOff || m_systemNames->isAbsent(kLogind)) {
+    // have a way of its own; GNOME's power exits ask logind first anyway.
+    if (exit == Exit::LogOff || m_systemNames->isAbsent(kLogind) ||
+        managers[candidate].endsOnLogindsAnnouncement) {
         askForObjections(exit, candidate);
         return;
     }
@@ -568,16 +582,23 @@ void LogindPower::askForObjections(Exit exit, std::size_t candidate) {
         handOver(exit, candidate);
         return;
     }
+    const auto go = [this, exit, candidate] {
+        if (exit != Exit::LogOff && sessionManagers()[candidate].endsOnLogindsAnnouncement)
+            exitAroundTheSession(exit, candidate);
+        else
+            handOver(exit, candidate);
+    };
     QDBusMessage call = QDBusMessage::createMethodCall(
         manager.service, manager.path, manager.interface, QStringLiteral("IsInhibited"));
     call.setArguments({QVariant::fromValue(kGnomeInhibitsLogout)});
     call.setAutoStartService(false);
-    send(m_session, call, kRequestTimeoutMs, [this, exit, candidate](const QDBusMessage& reply) {
-        if (reply.type() == QDBusMessage::ReplyMessage && reply.arguments().value(0).toBool())
-            nameObjections(exit, candidate);
-        else
-            handOver(exit, candidate); // nobody objects, or the request itself finds out
-    });
+    send(m_session, call, kRequestTimeoutMs,
+         [this, exit, candidate, go](const QDBusMessage& reply) {
+             if (reply.type() == QDBusMessage::ReplyMessage && reply.arguments().value(0).toBool())
+                 nameObjections(exit, candidate);
+             else
+                 go(); // nobody objects, or the request itself finds out
+         });
 }
 
 void LogindPower::nameObjections(Exit exit, std::size_t candidate) {
@@ -614,6 +635,55 @@ void LogindPower::nameObjections(Exit exit, std::size_t candidate) {
                      });
             }
         }
+    });
+}
+
+void LogindPower::exitAroundTheSession(Exit exit, std::size_t candidate) {
+    // The lock holds the power off back (logind waits up to its InhibitDelayMaxSec, 5 s by
+    // default) until the session has ended: it goes when the session's end ends this program,
+    // or when the end cannot be asked for.
+    const QString request = requestName(exit);
+    send(m_system,
+         logindCall(
+             QStringLiteral("Inhibit"),
+             {QStringLiteral("shutdown"), QStringLiteral("Kelvane"),
+              QStringLiteral("Ending the session before the ") +
+                  (exit == Exit::PowerOff ? QStringLiteral("power off") : QStringLiteral("reboot")),
+              QStringLiteral("delay")}),
+         kRequestTimeoutMs, [this, exit, candidate, request](const QDBusMessage& lock) {
+             if (lock.type() != QDBusMessage::ReplyMessage) {
+                 // Without it logind would not wait for the session's programs.
+                 fail(request, lock);
+                 return;
+             }
+             m_sessionEndLock = lock.arguments().value(0).value<QDBusUnixFileDescriptor>();
+             m_sessionToEnd = candidate;
+             send(m_system, logindCall(request, {true}), kRequestTimeoutMs,
+                  [this, request](const QDBusMessage& reply) {
+                      if (reply.type() != QDBusMessage::ErrorMessage)
+                          return;
+                      m_sessionToEnd.reset();
+                      m_sessionEndLock = QDBusUnixFileDescriptor();
+                      if (!isUsersCancel(reply))
+                          fail(request, reply);
+                  });
+         });
+}
+
+void LogindPower::shutdownAnnounced(bool starting) {
+    if (!starting || !m_sessionToEnd)
+        return;
+    const SessionManager& manager = sessionManagers()[*m_sessionToEnd];
+    m_sessionToEnd.reset();
+    QDBusMessage call = QDBusMessage::createMethodCall(manager.service, manager.path,
+                                                       manager.interface, manager.logOff.method);
+    call.setArguments(manager.logOff.args);
+    call.setAutoStartService(false);
+    send(m_session, call, kRequestTimeoutMs, [this](const QDBusMessage& reply) {
+        // The machine goes down whatever the answer; a session that does not end is not
+        // waited for.
+        if (reply.type() == QDBusMessage::ErrorMessage)
+            m_sessionEndLock = QDBusUnixFileDescriptor();
     });
 }
 

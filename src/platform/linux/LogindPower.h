@@ -3,6 +3,7 @@
 #include "PowerPort.h"
 
 #include <QDBusConnection>
+#include <QDBusUnixFileDescriptor>
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -10,6 +11,7 @@
 #include <QVariantList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QDBusMessage;
@@ -63,11 +65,14 @@ public:
 
     // Sends `request` without the step before it. Shut down, reboot and log off go through the
     // desktop's session manager, the first of GNOME, KDE and Xfce whose session runs:
-    //   log off:   GNOME Logout(1)            KDE logout()             Xfce Logout(false, true)
-    //   shut down: GNOME RequestShutdown()    KDE logoutAndShutdown()  Xfce Shutdown(true)
-    //   reboot:    GNOME RequestReboot()      KDE logoutAndReboot()    Xfce Restart(true)
+    //   log off:   GNOME Logout(1)     KDE logout()             Xfce Logout(false, true)
+    //   shut down: GNOME see below     KDE logoutAndShutdown()  Xfce Shutdown(true)
+    //   reboot:    GNOME see below     KDE logoutAndReboot()    Xfce Restart(true)
     // (no confirmation; Xfce's true: the session may be saved). GNOME is first asked whether a
-    // program objects (IsInhibited); those that do are named, and nothing is ended. KDE's
+    // program objects (IsInhibited); those that do are named, and nothing is ended. GNOME's
+    // Shutdown() and Reboot() would ask the user again: logind is asked instead (PowerOff(true),
+    // Reboot(true)) with a shutdown delay lock held, and Logout(1) ends the session when logind
+    // announces the shutdown, as gnome-session does once its own dialog is confirmed. KDE's
     // org.kde.Shutdown is started by the bus, Plasma's session being seen by its ksmserver.
     // Before a shut down or reboot is handed over, logind is asked whether it would do it
     // (CanPowerOff, CanReboot): "challenge" names the blocking inhibitors, or has polkit ask
@@ -111,6 +116,10 @@ private:
     void askForObjections(Exit exit, std::size_t candidate);
     void nameObjections(Exit exit, std::size_t candidate);
     void handOver(Exit exit, std::size_t candidate);
+    // GNOME's shut down and reboot: logind first, with a delay lock; the session's end when
+    // logind announces the shutdown (PrepareForShutdown).
+    void exitAroundTheSession(Exit exit, std::size_t candidate);
+    void shutdownAnnounced(bool starting);
     void exitThroughLogind(Exit exit);
     void terminateOwnSession();
     void terminateSessionByPid();
@@ -133,6 +142,10 @@ private:
     QHash<QString, QString> m_canAnswers;
     std::vector<std::function<void()>> m_waiters;
     bool m_waitLimitPassed = false;
+    // The session whose end logind's announcement of the shutdown is to bring, and the delay
+    // lock that holds the shutdown back meanwhile.
+    std::optional<std::size_t> m_sessionToEnd;
+    QDBusUnixFileDescriptor m_sessionEndLock;
     // Parent of the watches, the pending calls' watchers and the wait's timer, and context of
     // their callbacks: destroyed first, so no callback runs on a destroyed adapter.
     QObject m_calls;

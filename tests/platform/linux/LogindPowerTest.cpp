@@ -122,6 +122,8 @@ protected:
         return *m_power;
     }
 
+    void stopPower() { m_power.reset(); }
+
     void usePower(QDBusConnection system, QDBusConnection session) {
         m_power = std::make_unique<LogindPower>(std::move(system), std::move(session));
         m_power->setFailureHandler([this](const std::string& request, const std::string& reason) {
@@ -395,16 +397,6 @@ INSTANTIATE_TEST_SUITE_P(
     Desktops, SessionManagers,
     ::testing::Values(
         DesktopCase{"GnomeLogOff", "gnome", {PowerAction::LogOff}, kGnome, "Logout", "[1]"},
-        // Shutdown() and Reboot() would have GNOME ask again, and wait for ever without its shell.
-        DesktopCase{
-            "GnomeShutDown", "gnome", {PowerAction::ShutDown}, kGnome, "RequestShutdown", "[]"},
-        DesktopCase{"GnomeQuickShutDown",
-                    "gnome",
-                    {PowerAction::ShutDown, false},
-                    kGnome,
-                    "RequestShutdown",
-                    "[]"},
-        DesktopCase{"GnomeReboot", "gnome", {PowerAction::Reboot}, kGnome, "RequestReboot", "[]"},
         // Plasma's ksmserver runs; org.kde.Shutdown is started on the first call.
         DesktopCase{"KdeLogOff", "kde", {PowerAction::LogOff}, "/Shutdown", "logout", "[]"},
         DesktopCase{
@@ -426,6 +418,61 @@ TEST_F(LogindPowerTest, WithSeveralSessionManagersOnlyTheFirstEndsTheSession) {
     const auto recordedCalls = requests();
     ASSERT_EQ(recordedCalls.size(), 1u);
     EXPECT_EQ(recordedCalls[0].object, "/org/gnome/SessionManager");
+}
+
+struct GnomePowerCase {
+    const char* name;
+    PowerRequest request;
+    const char* logindMethod;
+};
+
+void PrintTo(const GnomePowerCase& testCase, std::ostream* out) {
+    *out << testCase.name;
+}
+
+class GnomePower : public LogindPowerTest, public ::testing::WithParamInterface<GnomePowerCase> {};
+
+// GNOME's Shutdown() and Reboot() would ask the user again (and wait for ever without its
+// shell): logind is asked, holding a delay lock, and the session ends when logind announces
+// the shutdown; the lock goes with the program.
+TEST_P(GnomePower, AsksLogindAndEndsTheSessionWhenTheShutdownIsAnnounced) {
+    ASSERT_TRUE(startLogind());
+    ASSERT_TRUE(startSessionManager(QStringLiteral("gnome")));
+    power().sendRequest(GetParam().request);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return recorded("Logout"); }, kWaitMs));
+    settle();
+    const auto asked = requests();
+    ASSERT_EQ(asked.size(), 3u) << requestMethods().size();
+    EXPECT_EQ(asked[0].method, "Inhibit");
+    EXPECT_THAT(asked[0].args, ::testing::StartsWith("[\"shutdown\",\"Kelvane\","));
+    EXPECT_THAT(asked[0].args, ::testing::EndsWith(",\"delay\"]"));
+    EXPECT_EQ(asked[1].method, GetParam().logindMethod);
+    EXPECT_EQ(asked[1].args, "[true]");
+    EXPECT_EQ(asked[2].object, "/org/gnome/SessionManager");
+    EXPECT_EQ(asked[2].method, "Logout");
+    EXPECT_EQ(asked[2].args, "[1]");
+    EXPECT_FALSE(recorded("ShutdownProceeds")) << "the session's end was not waited for";
+    EXPECT_THAT(failures, IsEmpty());
+    stopPower();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return recorded("ShutdownProceeds"); }, kWaitMs));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exits, GnomePower,
+    ::testing::Values(GnomePowerCase{"ShutDown", {PowerAction::ShutDown}, "PowerOff"},
+                      GnomePowerCase{"QuickShutDown", {PowerAction::ShutDown, false}, "PowerOff"},
+                      GnomePowerCase{"Reboot", {PowerAction::Reboot}, "Reboot"}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST_F(LogindPowerTest, AGnomeShutDownThatLogindRefusesEndsNothing) {
+    ASSERT_TRUE(startLogind({"--refuse", "PowerOff=org.freedesktop.DBus.Error.AccessDenied"}));
+    ASSERT_TRUE(startSessionManager(QStringLiteral("gnome")));
+    power().sendRequest({PowerAction::ShutDown});
+    settle();
+    EXPECT_THAT(requestMethods(), ElementsAre("Inhibit", "PowerOff", "InhibitReleased"));
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].request, "PowerOff");
+    EXPECT_THAT(failures[0].reason, HasSubstr("authorization was denied"));
 }
 
 TEST_F(LogindPowerTest, ProgramsThatObjectToTheEndOfAGnomeSessionAreNamedAndNothingEnds) {

@@ -19,6 +19,11 @@ a(ssssuu), Inhibit(s what, s who, s why, s mode) -> h; and the session object it
 Inhibit hands out one end of a pipe as the lock; when the caller closes its last copy the
 record gets {"method": "InhibitReleased", "args": [what, who]}, as logind would drop the lock.
 
+A PowerOff or Reboot it accepts is announced as logind does: the signal PrepareForShutdown(true)
+right after the answer; then it waits for the "shutdown" delay locks to go (at most
+--inhibit-delay-max seconds, logind's InhibitDelayMaxSec) and records {"method":
+"ShutdownProceeds", "args": [method, seconds waited]}, the moment logind would go on.
+
 Options:
   --record FILE          append one JSON line per method call, written when the call arrives:
                          {"time": unix seconds, "object": path, "interface": name,
@@ -37,6 +42,7 @@ Options:
                          versions without the "self" name do
   --session-id ID        the id of the caller's session (default c1); GetSessionByPID answers
                          /org/freedesktop/login1/session/ID
+  --inhibit-delay-max SECONDS  how long delay locks may hold a shutdown back (default 5)
   --inhibitor "WHAT|WHO|WHY|MODE"  an entry of ListInhibitors (uid 0, pid 1), e.g.
                          "shutdown:sleep|backup|Nightly backup|block"; repeatable
 
@@ -75,6 +81,7 @@ def parse_args():
     parser.add_argument("--no-self", action="store_true")
     parser.add_argument("--session-id", default="c1")
     parser.add_argument("--inhibitor", action="append", default=[])
+    parser.add_argument("--inhibit-delay-max", type=float, default=5.0)
     return parser.parse_args()
 
 
@@ -123,6 +130,8 @@ class Manager(dbus.service.Object):
             self.refusals[method or "*"] = error
         self.session_path = "/org/freedesktop/login1/session/" + options.session_id
         self.session = Session(bus, self.session_path, options.session_id, recorder)
+        self.delay_locks = set()  # ids of the "shutdown" delay locks handed out and held
+        self.next_lock = 0
 
     def begin(self, method, args):
         """Records the call; returns the error to answer with, or None."""
@@ -146,7 +155,30 @@ class Manager(dbus.service.Object):
             send()
 
     def action(self, method, args, reply, error):
-        self.answer(method, reply, error, self.begin(method, args))
+        failure = self.begin(method, args)
+        self.answer(method, reply, error, failure)
+        if failure is None and method in ("PowerOff", "Reboot"):
+            delay = self.options.delay if self.options.delay > 0 else 0
+            GLib.timeout_add(int(delay * 1000), lambda: self.announce_shutdown(method))
+
+    @dbus.service.signal(MANAGER, signature="b")
+    def PrepareForShutdown(self, starting):
+        pass
+
+    def announce_shutdown(self, method):
+        self.PrepareForShutdown(True)
+        began = time.monotonic()
+
+        def proceed():
+            waited = time.monotonic() - began
+            if self.delay_locks and waited < self.options.inhibit_delay_max:
+                return True
+            self.recorder.record(self.PATH, MANAGER, "ShutdownProceeds",
+                                 [method, round(waited, 3)])
+            return False
+
+        GLib.timeout_add(20, proceed)
+        return False
 
     @dbus.service.method(MANAGER, in_signature="b", out_signature="",
                          async_callbacks=("reply", "error"))
@@ -218,8 +250,13 @@ class Manager(dbus.service.Object):
         kept, handed = os.pipe()
         lock = dbus.types.UnixFd(handed)  # a copy of its own
         os.close(handed)
+        self.next_lock += 1
+        number = self.next_lock
+        if mode == "delay" and "shutdown" in what.split(":"):
+            self.delay_locks.add(number)
 
         def released(fd, _condition):
+            self.delay_locks.discard(number)
             self.recorder.record(self.PATH, MANAGER, "InhibitReleased", [what, who])
             os.close(fd)
             return False

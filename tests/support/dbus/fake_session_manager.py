@@ -13,10 +13,10 @@ $DBUS_SESSION_BUS_ADDRESS (it refuses to start without one). It prints "ready" o
 until SIGTERM/SIGINT or until the bus goes.
 
   gnome: org.gnome.SessionManager  /org/gnome/SessionManager  org.gnome.SessionManager
-         Logout(u mode), RequestShutdown(), RequestReboot(), IsInhibited(u flags) -> b,
-         GetInhibitors() -> ao (objects org.gnome.SessionManager.Inhibitor: GetAppId,
-         GetReason, GetFlags); Shutdown() and Reboot() are recorded and never answered, as
-         gnome-session holds them while it waits for the shell's end-session dialog
+         Logout(u mode), IsInhibited(u flags) -> b, GetInhibitors() -> ao (objects
+         org.gnome.SessionManager.Inhibitor: GetAppId, GetReason, GetFlags); Shutdown() and
+         Reboot() are recorded and never answered, as gnome-session holds them while it waits
+         for the shell's end-session dialog (it has no RequestShutdown or RequestReboot)
   kde:   org.kde.ksmserver         /KSMServer   what a running Plasma session owns; the
          session's org.kde.Shutdown is not owned but started by the bus on demand:
   kde-shutdown: org.kde.Shutdown   /Shutdown    org.kde.Shutdown
@@ -111,16 +111,6 @@ class Gnome(Recorder):
                          async_callbacks=("reply", "error"))
     def Logout(self, mode, reply, error):
         self.end("Logout", [mode], reply, error)
-
-    @dbus.service.method(INTERFACE, in_signature="", out_signature="",
-                         async_callbacks=("reply", "error"))
-    def RequestShutdown(self, reply, error):
-        self.end("RequestShutdown", [], reply, error)
-
-    @dbus.service.method(INTERFACE, in_signature="", out_signature="",
-                         async_callbacks=("reply", "error"))
-    def RequestReboot(self, reply, error):
-        self.end("RequestReboot", [], reply, error)
 
     # Held, as gnome-session holds them until the shell's dialog is answered.
     @dbus.service.method(INTERFACE, in_signature="", out_signature="",
