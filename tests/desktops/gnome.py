@@ -20,6 +20,7 @@ SERVICE_CALLED = SERVICE
 REQUESTS = {"shutdown": ("Logout", "Shutdown"), "reboot": ("Logout", "Reboot"),
             "logoff": ("Logout",)}
 POWER_CALLERS = ("kelvane",)
+MORE_CASES = ["objected-shutdown"]
 
 
 def available():

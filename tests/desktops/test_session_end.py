@@ -9,6 +9,7 @@ session manager then did:
   the choice of the menu item), and the power off or reboot reached logind from the desktop's
   side, never from the program; a log off asked logind for nothing;
 - the program ended with status 0 when its session ended;
+- GNOME: a program that objects to the end of the session is named, and nothing ends;
 - a session that ends while the splash shows ends the program too;
 - a session manager that dies leaves the program running and idle;
 - a shut down that logind would refuse (an administrator's password, no agent to ask for it)
@@ -17,7 +18,8 @@ session manager then did:
     test_session_end.py DESKTOP KELVANE SESSION_WITNESS [CASE...]
 
 CASE: countdown-shutdown, countdown-reboot, countdown-logoff, quick-shutdown, quick-reboot,
-quick-logoff, refused-shutdown, manager-dies, ends-during-splash (all by default). One line per case goes to the output, for the table of the
+quick-logoff, refused-shutdown, manager-dies, ends-during-splash, objected-shutdown (GNOME) (all by
+default). One line per case goes to the output, for the table of the
 desktop: what was called, what the real service did, and the timings.
 """
 import importlib
@@ -176,6 +178,31 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
+def objected_shutdown(desktop, exe, witness):
+    """GNOME: a program of the session objects (an inhibitor); the user is told which and why,
+    and nothing ends."""
+    with desktop_lab.Lab(desktop, exe, witness) as lab:
+        objector = lab.launch("objector", [desktop_lab.PYTHON,
+                                           os.path.join(desktop_lab.HERE, "gnome_inhibitor.py"),
+                                           "org.example.Editor", "Unsaved document", "1"],
+                              env=lab.session_env)
+        at.wait_until(lambda: "ready" in lab.read(os.path.join(lab.dir, "objector.log")), 10,
+                      "the objecting program")
+        program = lab.start_program(SETTINGS)
+        choose_quick_action(program.window(), "shutdown")
+        texts = shown_box(program, "Error", 10)
+        time.sleep(2)
+        saw = [message for _, message in lab.witness_saw()]
+        print("RESULT " + repr({"desktop": desktop.NAME, "case": "objected-shutdown",
+                                "box": texts, "witness": saw[1:],
+                                "logind": [c["method"] for c in lab.power_calls()],
+                                "dialogs": desktop.dialogs(lab)}), flush=True)
+        assert "The system did not carry out PowerOff: programs of the session object to " \
+               "ending it: org.example.Editor (Unsaved document)" in texts, texts
+        assert "Die" not in saw and objector.poll() is None, saw
+        assert lab.power_calls() == [] and desktop.dialogs(lab) == [], lab.power_calls()
+
+
 def desktop_calls(lab, desktop):
     """The requests of the program to the desktop's session manager."""
     methods = {m for names in desktop.REQUESTS.values() for m in names}
@@ -192,6 +219,9 @@ def run_case(desktop, exe, witness, case):
         return
     if case == "ends-during-splash":
         ends_during_splash(desktop, exe, witness)
+        return
+    if case == "objected-shutdown":
+        objected_shutdown(desktop, exe, witness)
         return
     if case == "manager-dies":
         manager_dies(desktop, exe, witness)
@@ -249,7 +279,7 @@ def run_case(desktop, exe, witness, case):
 
 def main():
     name, exe, witness = sys.argv[1:4]
-    cases = sys.argv[4:] or CASES
+    cases = sys.argv[4:] or CASES + getattr(importlib.import_module(name), "MORE_CASES", [])
     sys.path.insert(0, desktop_lab.HERE)
     desktop = importlib.import_module(name)
     desktop_lab.enter_namespace()
