@@ -226,6 +226,18 @@ QString objectionsReason(const std::vector<GnomeObjection>& objections) {
            programs.join(QStringLiteral(", "));
 }
 
+// Why polkit could not ask for the authorization logind wants.
+QString polkitFailure(const QDBusMessage& error) {
+    const QString name = error.errorName();
+    if (name.endsWith(QLatin1String(".ServiceUnknown")) ||
+        name.endsWith(QLatin1String(".NameHasNoOwner")))
+        return QStringLiteral("it needs an administrator's authorization, and polkit is not "
+                              "running to ask you for it");
+    return QStringLiteral("it needs an administrator's authorization, and polkit could not ask "
+                          "you for it (") +
+           name + QLatin1Char(')');
+}
+
 // CheckAuthorization's (bba{ss}): granted, and whether the user dismissed the dialog.
 struct PolkitResult {
     bool authorized = false;
@@ -561,10 +573,7 @@ void LogindPower::authorizeBeforeTheSessionEnds(Exit exit, std::size_t candidate
                   [this, exit, candidate, request](const QDBusMessage& answer) {
                       if (answer.type() == QDBusMessage::ErrorMessage) {
                           if (!isUsersCancel(answer))
-                              report(request, QStringLiteral("it needs an administrator's "
-                                                             "authorization, and polkit could "
-                                                             "not ask for it (") +
-                                                  answer.errorName() + QLatin1Char(')'));
+                              report(request, polkitFailure(answer));
                           return;
                       }
                       const PolkitResult result = polkitResult(answer);

@@ -568,7 +568,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConsentCase{"ChallengeDismissed", kChallenge, "dismissed", true, false, nullptr},
         ConsentCase{"ChallengeDenied", kChallenge, "denied", true, false, "denied"},
         ConsentCase{"ChallengeWithoutPolkit", kChallenge, nullptr, false, false,
-                    "polkit could not ask for it"}),
+                    "polkit is not running to ask you for it"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // The manager that was seen is asked at once; one that went away since gives way to the next.
