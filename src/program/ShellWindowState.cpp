@@ -60,7 +60,7 @@ void ShellWindowState::sendToTray() {
 }
 
 void ShellWindowState::minimizeButton() {
-    if (m_state != WindowState::Shown)
+    if (m_state != WindowState::Shown && m_state != WindowState::Minimised)
         return;
     if (m_view.minimizeToTray()) {
         hideOrMinimize();
@@ -105,6 +105,11 @@ void ShellWindowState::restoredByTaskbar() {
 
 void ShellWindowState::windowShown() {
     if (m_state == WindowState::HiddenInTray)
+        m_state = WindowState::Shown;
+}
+
+void ShellWindowState::windowActivated() {
+    if (m_state == WindowState::Minimised)
         m_state = WindowState::Shown;
 }
 

@@ -43,7 +43,9 @@ public:
 
     // "Send to tray".
     void sendToTray();
-    // The frame's minimise button (or the frame's system menu "Minimize").
+    // The frame's minimise button (or the frame's system menu "Minimize"). Also while the
+    // window counts as minimised: a compositor that ignores a minimise (sway) leaves it in
+    // sight, and the button asks again.
     void minimizeButton();
     // The window manager or the user minimised the window by other means (a key, the taskbar).
     void minimizedExternally();
@@ -57,6 +59,9 @@ public:
     void restoredByTaskbar();
     // The window became visible by another way than the commands above.
     void windowShown();
+    // The window became the active one. A minimised window that is active again was restored
+    // by the desktop: Wayland compositors tell no window of a restore but by activating it.
+    void windowActivated();
     // The notification area disappeared.
     void trayLost();
 

@@ -15,13 +15,27 @@ TrayIcon::TrayIcon(const ImageList& images, QObject* parent)
     , m_probe(&QSystemTrayIcon::isSystemTrayAvailable) {
     setObjectName(QStringLiteral("CoolTrayIcon1"));
     m_tray->setObjectName(QStringLiteral("CoolTrayIcon1Icon"));
-    // The right button opens the context menu inside QSystemTrayIcon itself; Trigger (a
-    // single click, also reported before every double-click) is left alone on purpose.
+    // The right button opens the context menu inside QSystemTrayIcon itself. An embedding
+    // tray reports Trigger for a single click and before every double-click, which is left
+    // alone there; a StatusNotifier host's Activate comes as Trigger alone.
     connect(m_tray, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
-                if (reason == QSystemTrayIcon::DoubleClick)
-                    emit doubleClicked();
+                const bool host = isDrawnByHost();
+                if ((reason == QSystemTrayIcon::DoubleClick && !host) ||
+                    (reason == QSystemTrayIcon::Trigger && host))
+                    emit restoreRequested();
             });
+    // Qt's StatusNotifier item reports no geometry; an embedded icon has the place it was
+    // clicked at.
+    m_hostProbe = [tray = m_tray] { return tray->geometry().isEmpty(); };
+}
+
+bool TrayIcon::isDrawnByHost() const {
+    return m_hostProbe && m_hostProbe();
+}
+
+void TrayIcon::setHostProbe(std::function<bool()> probe) {
+    m_hostProbe = std::move(probe);
 }
 
 TrayIcon::~TrayIcon() {

@@ -13,8 +13,10 @@ class ImageList;
 
 // The tray icon component (`CoolTrayIcon1`): a QSystemTrayIcon showing a picture of the image
 // list, with a hint, a visible flag and the `MinimizeToTray` flag the window-state logic reads.
-// The right mouse button opens the popup menu at the pointer; a single left click does
-// nothing; a double-click raises doubleClicked(), the request to restore from the tray.
+// The right mouse button opens the popup menu at the pointer. In a notification area that
+// embeds the icon (XEmbed trays) a single left click does nothing and a double-click raises
+// restoreRequested(); a StatusNotifier host (Plasma, waybar, GNOME's AppIndicator extension)
+// draws the icon itself and sends one activation per click, which raises it.
 //
 // Desktops without a system tray (GNOME without an extension, Wayland compositors without
 // StatusNotifier support, a bare X server) cannot show the icon: isTrayAvailable() is then
@@ -50,8 +52,14 @@ public:
     bool isTrayAvailable() const;
     void setAvailabilityProbe(std::function<bool()> probe);
 
+    // Whether a StatusNotifier host draws the icon (it has no place of its own on the screen
+    // then), as opposed to an embedding tray. Tests replace the question.
+    bool isDrawnByHost() const;
+    void setHostProbe(std::function<bool()> probe);
+
 signals:
-    void doubleClicked();
+    // The user asked to restore the window from the tray (see above).
+    void restoreRequested();
 
 private:
     const ImageList& m_images;
@@ -60,6 +68,7 @@ private:
     int m_iconIndex = -1;
     bool m_minimizeToTray = false;
     std::function<bool()> m_probe;
+    std::function<bool()> m_hostProbe;
 };
 
 } // namespace kelvane

@@ -1,6 +1,7 @@
 #include "WindowAnimator.h"
 
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QRegion>
 #include <QWidget>
 #include <memory>
@@ -23,9 +24,18 @@ void WindowAnimator::setClock(std::function<qint64()> nowMs) {
     m_now = std::move(nowMs);
 }
 
+bool WindowAnimator::platformSetsOpacity() {
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 void WindowAnimator::fadeOutAndHide(int durationMs) {
     cancel();
     if (!m_window->isVisible()) {
+        emit finished(Kind::FadeOut);
+        return;
+    }
+    if (!m_fades) {
+        m_window->hide();
         emit finished(Kind::FadeOut);
         return;
     }
@@ -57,7 +67,8 @@ void WindowAnimator::cancel() {
     m_frames.stop();
     m_kind = Kind::None;
     m_progress = 0;
-    m_window->setWindowOpacity(1.0);
+    if (m_fades)
+        m_window->setWindowOpacity(1.0);
     m_window->clearMask();
 }
 
@@ -87,7 +98,8 @@ void WindowAnimator::finish() {
     m_kind = Kind::None;
     if (kind == Kind::FadeOut) {
         m_window->hide();
-        m_window->setWindowOpacity(1.0);
+        if (m_fades)
+            m_window->setWindowOpacity(1.0);
     } else {
         m_window->clearMask();
     }

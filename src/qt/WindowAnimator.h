@@ -15,7 +15,9 @@ namespace kelvane {
 //     from 1 to 0, then the window is hidden and its opacity is set back to 1;
 //   grow from the centre (like AW_ACTIVATE | AW_CENTER): a hidden window is shown revealed
 //     from its centre outwards until it is whole; a visible window is left as it is.
-// Without a compositor the opacity steps have no visible effect; the hide still follows.
+// Without a compositor the opacity steps have no visible effect; the hide still follows. Where
+// the platform cannot set a window's opacity at all (Wayland: a client has no say in it, and
+// Qt warns at each try) the fade hides the window at once, and opacity is never touched.
 class WindowAnimator final : public QObject {
     Q_OBJECT
 
@@ -38,6 +40,11 @@ public:
     // Elapsed fraction of the running animation, 0..1.
     double progress() const { return m_progress; }
 
+    // Whether the fade steps the window's opacity: the platform's answer by default.
+    bool fades() const { return m_fades; }
+    void setFades(bool fades) { m_fades = fades; }
+    static bool platformSetsOpacity();
+
     // The millisecond clock the animation runs on (monotonic by default); tests step it.
     void setClock(std::function<qint64()> nowMs);
     // Draws the frame for the clock's present time; the frame timer calls it.
@@ -57,6 +64,7 @@ private:
     qint64 m_start = 0;
     int m_duration = 0;
     double m_progress = 0;
+    bool m_fades = platformSetsOpacity();
 };
 
 } // namespace kelvane

@@ -16,7 +16,7 @@ WindowShell::WindowShell(QWidget& window, TrayIcon& tray, QObject* parent)
     , m_tray(tray)
     , m_animator(&window)
     , m_state(*this) {
-    connect(&m_tray, &TrayIcon::doubleClicked, this, [this] { m_state.trayDoubleClick(); });
+    connect(&m_tray, &TrayIcon::restoreRequested, this, [this] { m_state.trayDoubleClick(); });
     connect(&m_animator, &WindowAnimator::finished, this, [this](WindowAnimator::Kind kind) {
         if (kind == WindowAnimator::Kind::GrowFromCentre && m_closing) {
             m_closeReady = true;
@@ -89,6 +89,8 @@ bool WindowShell::eventFilter(QObject* watched, QEvent* event) {
     } else if (event->type() == QEvent::Show &&
                m_animator.running() == WindowAnimator::Kind::None) {
         m_state.windowShown();
+    } else if (event->type() == QEvent::WindowActivate) {
+        m_state.windowActivated();
     }
     return false;
 }

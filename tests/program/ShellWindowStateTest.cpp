@@ -101,6 +101,7 @@ const auto doubleClick = [](ShellWindowState& s) { s.trayDoubleClick(); };
 const auto taskbar = [](ShellWindowState& s) { s.restoredByTaskbar(); };
 const auto trayLost = [](ShellWindowState& s) { s.trayLost(); };
 const auto shown = [](ShellWindowState& s) { s.windowShown(); };
+const auto activated = [](ShellWindowState& s) { s.windowActivated(); };
 
 constexpr auto Shown = WindowState::Shown;
 constexpr auto Hidden = WindowState::HiddenInTray;
@@ -134,6 +135,16 @@ INSTANTIATE_TEST_SUITE_P(
         Transition{"Minimised_Restore", Minimised, false, true, restore, Shown, {"showMainWindow"}},
         Transition{"Minimised_SendToTray", Minimised, false, true, sendToTray, Hidden, kToTray},
         Transition{"Minimised_SkinChanger", Minimised, false, true, skinChanger, Minimised,
+                   kNothing},
+        // A compositor that ignored the minimise left the window in sight (sway); one that
+        // restored it tells only by activating it (Wayland).
+        Transition{"Minimised_MinimizeAgain_Taskbar", Minimised, false, true, minimize, Minimised,
+                   kToTaskbar},
+        Transition{"Minimised_MinimizeAgainWithFlag_Fades", Minimised, true, true, minimize, Hidden,
+                   kToTray},
+        Transition{"Minimised_Activated_IsShown", Minimised, false, true, activated, Shown,
+                   kNothing},
+        Transition{"Hidden_Activated_StaysHidden", Hidden, false, true, activated, Hidden,
                    kNothing},
         // No notification area: nothing is ever hidden into it.
         Transition{"NoTray_Shown_SendToTray_Taskbar", Shown, false, false, sendToTray, Minimised,

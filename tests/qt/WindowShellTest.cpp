@@ -41,6 +41,7 @@ protected:
         popup.addAction(QStringLiteral("Start Timer"));
         popup.addAction(QStringLiteral("Exit"));
         tray.setAvailabilityProbe([this] { return trayThere; });
+        tray.setHostProbe([] { return false; }); // an embedding tray, unless a test says other
         shell.animator().setClock([this] { return now; });
         shell.attachFrame(frame);
         // The frame's OnRestoreFromTray handler of the main window.
@@ -113,13 +114,41 @@ TEST_F(Shell, ADoubleClickRestoresInOrderAndTheHandlerShowsTheIconAgain) {
     EXPECT_EQ(shell.state().state(), WindowState::Shown);
 }
 
-TEST_F(Shell, ASingleClickOnTheIconDoesNothing) {
+// Wayland: a client cannot set its window's opacity (Qt warns at each try).
+TEST_F(Shell, WhereThePlatformCannotFadeTheWindowHidesAtOnceAndOpacityIsLeftAlone) {
+    shell.animator().setFades(false);
     tray.setMinimizeToTray(true);
-    QSignalSpy doubled(&tray, &TrayIcon::doubleClicked);
+    QSignalSpy finished(&shell.animator(), &WindowAnimator::finished);
+    shell.state().sendToTray();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_EQ(shell.animator().running(), WindowAnimator::Kind::None);
+    EXPECT_DOUBLE_EQ(window.windowOpacity(), 1.0);
+    EXPECT_EQ(shell.state().state(), WindowState::HiddenInTray);
+}
+
+TEST_F(Shell, ASingleClickOnAnEmbeddedIconDoesNothing) {
+    tray.setHostProbe([] { return false; });
+    tray.setMinimizeToTray(true);
+    QSignalSpy restore(&tray, &TrayIcon::restoreRequested);
     emit tray.systemTrayIcon()->activated(QSystemTrayIcon::Trigger);
     emit tray.systemTrayIcon()->activated(QSystemTrayIcon::MiddleClick);
-    EXPECT_EQ(doubled.count(), 0);
+    EXPECT_EQ(restore.count(), 0);
     EXPECT_TRUE(tray.minimizeToTray());
+}
+
+// StatusNotifier hosts (Plasma, waybar, AppIndicator) send one activation per click.
+TEST_F(Shell, OneActivationFromAStatusNotifierHostRestoresTheHiddenWindow) {
+    tray.setHostProbe([] { return true; });
+    tray.setMinimizeToTray(true);
+    shell.state().sendToTray();
+    advance(600);
+    ASSERT_FALSE(window.isVisible());
+    emit tray.systemTrayIcon()->activated(QSystemTrayIcon::Trigger);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(shell.state().state(), WindowState::Shown);
+    emit tray.systemTrayIcon()->activated(QSystemTrayIcon::MiddleClick);
+    EXPECT_EQ(shell.state().state(), WindowState::Shown);
 }
 
 TEST_F(Shell, TheMinimiseButtonGoesToTheTrayOnlyWhileTheFlagIsSet) {
