@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QVBoxLayout>
 #include <vector>
@@ -266,6 +267,10 @@ void MainWindow::setBounds(const WindowRect& bounds) {
     // The window keeps its fixed size; the stored rectangle places it (move() places the
     // frame).
     move(bounds.left, bounds.top);
+}
+
+bool MainWindow::knowsPlace() const {
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

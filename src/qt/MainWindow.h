@@ -101,6 +101,7 @@ public:
     // WindowGeometry
     WindowRect normalRect() const override;
     void setBounds(const WindowRect& bounds) override;
+    bool knowsPlace() const override;
 
     // The close's own steps; they run once, before the close animation.
     void setCloseHandler(std::function<void()> handler) { m_onClose = std::move(handler); }

@@ -114,8 +114,10 @@ void SettingsFile::writeEverything(IniFile& ini, bool repairTime) {
         ini.writeBool(kStartUp, "SavedPos", true);
         ini.writeBool(kCheckBoxes, "SavePos", true);
         const WindowRect rect = m_parts.window.normalRect();
-        ini.writeInteger(kPos, "Left", rect.left);
-        ini.writeInteger(kPos, "Top", rect.top);
+        if (m_parts.window.knowsPlace()) {
+            ini.writeInteger(kPos, "Left", rect.left);
+            ini.writeInteger(kPos, "Top", rect.top);
+        }
         ini.writeInteger(kPos, "Width", rect.width);
         ini.writeInteger(kPos, "Height", rect.height);
     } else {
@@ -327,8 +329,9 @@ void SettingsFile::restoreWindowPosition() {
     rect.top = ini.readInteger(kPos, "Top", 0);
     rect.width = ini.readInteger(kPos, "Width", 0);
     rect.height = ini.readInteger(kPos, "Height", 0);
-    if (rect.width > 0 && rect.height > 0)
-        m_parts.window.setBounds(rect);
+    if (rect.width <= 0 || rect.height <= 0 || !m_parts.window.knowsPlace())
+        return;
+    m_parts.window.setBounds(rect);
 }
 
 void SettingsFile::syncAutostartAtClose() {

@@ -23,6 +23,10 @@ public:
     virtual WindowRect normalRect() const = 0;
     // Places the window at exactly these bounds.
     virtual void setBounds(const WindowRect& bounds) = 0;
+    // Whether the platform tells and sets where the window is on the screen. A Wayland
+    // compositor places its windows itself and tells no client where: the stored place is
+    // then left as it is, and not applied.
+    virtual bool knowsPlace() const { return true; }
 };
 
 } // namespace kelvane

@@ -447,6 +447,21 @@ TEST_F(SettingsOnDisk, SaveAllStoresTheWindowRectangleAndTheNextStartPlacesIt) {
     EXPECT_THAT(third.window.placed, IsEmpty());
 }
 
+// Wayland: the compositor places the window and tells nobody where (the frame reads 0,0).
+TEST_F(SettingsOnDisk, WhereThePlatformKeepsThePlaceToItselfTheStoredPlaceStaysAndIsNotApplied) {
+    store("[StartUp]\r\nSavedPos=1\r\n[CheckBoxes]\r\nSavePos=1\r\n[Pos]\r\nLeft=300\r\n"
+          "Top=200\r\nWidth=480\r\nHeight=264\r\n");
+    parts->window.placeKnown = false;
+    parts->settings.loadAtStartup();
+    EXPECT_THAT(parts->window.placed, IsEmpty());
+    parts->window.rect = WindowRect{0, 0, 480, 264};
+    parts->settings.saveAllSettings();
+    EXPECT_EQ(value("Pos", "Left"), "300");
+    EXPECT_EQ(value("Pos", "Top"), "200");
+    EXPECT_EQ(value("Pos", "Width"), "480");
+    EXPECT_EQ(value("StartUp", "SavedPos"), "1");
+}
+
 struct PosCase {
     const char* name;
     const char* file;

@@ -23,8 +23,11 @@ public:
         placed.push_back(bounds);
     }
 
+    bool knowsPlace() const override { return placeKnown; }
+
     WindowRect rect{100, 50, 480, 360};
     std::vector<WindowRect> placed;
+    bool placeKnown = true;
 };
 
 class RecordingSkins final : public SkinLoader {
