@@ -1,5 +1,7 @@
 #pragma once
 
+#include "NoticePort.h"
+
 #include <memory>
 
 namespace kelvane {
@@ -42,6 +44,11 @@ public:
     virtual DatagramSocket& timeServerSocket() = 0;
     // nullptr where the system keeps no remote-access flag.
     virtual RemoteAccessPort* remoteAccess() = 0;
+    // The desktop's notices; none by default (the program's windows are seen there).
+    virtual NoticePort& notices() { return m_noNotices; }
+
+private:
+    NoNotices m_noNotices;
 };
 
 // The backend of this build's host.

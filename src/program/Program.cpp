@@ -27,6 +27,7 @@ Program::Program(Backend& backend, FrontEnd& frontEnd, std::string executablePat
 }
 
 Program::~Program() {
+    m_warnings.setNotices(nullptr, {});
     m_warnings.setAlertWindow(nullptr);
     m_frontEnd.releaseWindows();
     m_scheduler.setWarnings(nullptr);
@@ -88,6 +89,7 @@ void Program::runCreationSteps() {
 
 void Program::createAlertWindow() {
     m_warnings.setAlertWindow(&m_frontEnd.buildAlertWindow(*this));
+    m_warnings.setNotices(&m_backend.notices(), [this] { m_scheduler.cancelTimer(); });
 }
 
 const std::string& Program::settingsFilePath() const {

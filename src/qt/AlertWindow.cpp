@@ -69,7 +69,7 @@ QLabel* makeLabel(const QString& name, const QString& text, QWidget* parent) {
 
 AlertWindow::AlertWindow(Warnings& warnings, QWidget* mainWindow)
     : QWidget(nullptr,
-              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
     , m_warnings(warnings)
     , m_mainWindow(mainWindow) {
     setObjectName(QStringLiteral("TForm3"));
@@ -130,6 +130,12 @@ void AlertWindow::applyDefaultLook() {
 void AlertWindow::showOrBringToFront() {
     if (!isVisible()) {
         centreOnMainWindow();
+        // A dialog of the main window while that shows; standing alone while it is hidden
+        // in the tray (a hidden parent would take the dialog out of sight with it).
+        const bool parentShows = m_mainWindow && m_mainWindow->isVisible() &&
+                                 !m_mainWindow->isMinimized() && m_mainWindow->windowHandle();
+        winId(); // the native window, to be told its parent before it maps
+        windowHandle()->setTransientParent(parentShows ? m_mainWindow->windowHandle() : nullptr);
         show();
     }
     raise();

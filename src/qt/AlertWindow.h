@@ -15,14 +15,15 @@ namespace kelvane {
 
 class Warnings;
 
-// The alert window: caption "Alert !", client area 399 x 160, a tool-window frame with no
-// close box, always on top, centred on the main window when shown. A panel at the top holds
+// The alert window: caption "Alert !", client area 399 x 160, a dialog frame with no close
+// box, always on top, centred on the main window when shown. A panel at the top holds
 // the picture, the live warning line and the fixed hint line; below it "CANCEL TIMER" and
 // "IGNORE WARNING".
 //
-// Created hidden, after the main window. `mainWindow` is only the window it centres on,
-// not its parent: the alert must show while the main window is hidden in the tray. The
-// creator owns it. Hiding it never ends the program.
+// Created hidden, after the main window. `mainWindow` is the window it centres on and, while
+// that shows, its transient parent (Wayland compositors keep such a dialog above its parent;
+// "stays on top" means nothing there), not its parent widget: the alert must show while the
+// main window is hidden in the tray. The creator owns it. Hiding it never ends the program.
 //
 // Its colours and fonts are set in one place (applyDefaultLook); a skin restyles the
 // window by replacing its style sheet.

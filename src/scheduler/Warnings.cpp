@@ -5,6 +5,7 @@
 #include "AlertView.h"
 #include "FileDialogPort.h"
 #include "MessageBoxPort.h"
+#include "NoticePort.h"
 #include "SoundPort.h"
 #include "SpeechPort.h"
 
@@ -42,10 +43,26 @@ Warnings::Warnings(SoundPort& sound, SpeechPort& speech, MessageBoxPort& message
     , m_files(files)
     , m_alerts(alerts) {}
 
+void Warnings::setNotices(NoticePort* notices, std::function<void()> cancelTimer) {
+    if (m_notices)
+        m_notices->setActionHandler(nullptr);
+    m_notices = notices;
+    m_cancelTimer = std::move(cancelTimer);
+    if (m_notices == nullptr)
+        return;
+    m_notices->setActionHandler([this](const std::string& key) {
+        if (key == kCancelTimerKey && m_cancelTimer)
+            m_cancelTimer();
+        else if (key == kIgnoreWarningKey)
+            ignoreWarning();
+    });
+}
+
 void Warnings::showAlertWindow() {
     if (m_window == nullptr)
         return;
     m_shownByCountdown = 1;
+    m_noticeDue = m_notices != nullptr;
     m_window->showOrBringToFront();
 }
 
@@ -61,6 +78,12 @@ bool Warnings::alertWindowShowing() const {
 void Warnings::setAlertLine(const std::string& line) {
     if (m_window)
         m_window->setWarningLine(line);
+    if (m_noticeDue && m_windowShowing) {
+        m_noticeDue = false;
+        m_notices->showUrgent(
+            kAlertNoticeTitle, line,
+            {{kCancelTimerKey, "CANCEL TIMER"}, {kIgnoreWarningKey, "IGNORE WARNING"}});
+    }
 }
 
 void Warnings::closeAlertWindow() {
@@ -104,6 +127,9 @@ void Warnings::alertWindowShown() {
 
 void Warnings::alertWindowHidden() {
     m_windowShowing = false;
+    m_noticeDue = false;
+    if (m_notices)
+        m_notices->close();
 }
 
 void Warnings::ignoreWarning() {

@@ -3,6 +3,7 @@
 #include "WarningHooks.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace kelvane {
@@ -12,12 +13,17 @@ class AlertSettings;
 class AlertView;
 class FileDialogPort;
 class MessageBoxPort;
+class NoticePort;
 class SoundPort;
 class SpeechPort;
 
 inline constexpr const char* kVoicePreviewSentence = "Your Computer will Reboot, in 50 seconds";
 inline constexpr const char* kOpenDialogTitle = "Open file";
 inline constexpr const char* kOpenDialogFilter = "WAV Files (*.wav)|*.wav|All files (*.*)|*.*";
+// The alert's notice: the alert window's caption, and its two buttons as the notice's actions.
+inline constexpr const char* kAlertNoticeTitle = "Alert !";
+inline constexpr const char* kCancelTimerKey = "cancel-timer";
+inline constexpr const char* kIgnoreWarningKey = "ignore-warning";
 
 // The sentence the tick speaks for `action` with the lead time as shown (`lead`).
 std::string warningSentence(const ActionRow& action, const std::string& lead);
@@ -39,6 +45,12 @@ public:
         m_window = window;
         m_windowShowing = false;
     }
+
+    // The desktop's notices, where the alert window may be kept out of sight: when the
+    // countdown shows the alert window, an urgent notice with its line and its two buttons'
+    // actions shows too ("CANCEL TIMER" runs `cancelTimer`, "IGNORE WARNING" ignoreWarning());
+    // it goes when the alert window goes. nullptr: none.
+    void setNotices(NoticePort* notices, std::function<void()> cancelTimer);
 
     // WarningHooks, called by the tick at the lead time.
     void showAlertWindow() override;
@@ -91,6 +103,9 @@ private:
     AlertSettings& m_alerts;
     AlertView* m_window = nullptr;
     bool m_windowShowing = false;
+    NoticePort* m_notices = nullptr;
+    std::function<void()> m_cancelTimer;
+    bool m_noticeDue = false; // shown by the countdown: the notice comes with its first line
     std::uint8_t m_shownByCountdown = 0;
     bool m_speaking = false;
 };

@@ -110,10 +110,13 @@ protected:
     std::unique_ptr<AlertWindow> form;
 };
 
-TEST_F(AlertWindowOnX, TheWindowManagerIsAskedForAToolWindowAboveOthersWithoutClose) {
+TEST_F(AlertWindowOnX, TheWindowManagerIsAskedForADialogOfTheMainWindowAboveOthersWithoutClose) {
     showByTheCountdown();
     EXPECT_THAT(xprop(form->winId(), "_NET_WM_WINDOW_TYPE").toStdString(),
-                HasSubstr("_NET_WM_WINDOW_TYPE_UTILITY"));
+                HasSubstr("_NET_WM_WINDOW_TYPE_DIALOG"));
+    const QList<qulonglong> transientFor = numbers(xprop(form->winId(), "WM_TRANSIENT_FOR"));
+    ASSERT_EQ(transientFor.size(), 1);
+    EXPECT_EQ(transientFor[0], mainWindow->winId());
     ASSERT_TRUE(QTest::qWaitFor([&] {
         return xprop(form->winId(), "_NET_WM_STATE").contains(QLatin1String("_NET_WM_STATE_ABOVE"));
     }));

@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QWindow>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -34,14 +35,27 @@ protected:
     AlertWindow form{warnings, &mainWindow};
 };
 
-TEST_F(AlertWindowTest, IsAHiddenFixedToolWindowWithoutCloseBoxThatStaysOnTop) {
+// Wayland compositors keep a dialog above its parent ("stays on top" means nothing there); a
+// parent hidden in the tray would take the dialog out of sight with it.
+TEST_F(AlertWindowTest, IsADialogOfTheMainWindowWhileThatShowsAndStandsAloneOtherwise) {
+    form.showOrBringToFront();
+    ASSERT_NE(form.windowHandle(), nullptr);
+    EXPECT_EQ(form.windowHandle()->transientParent(), mainWindow.windowHandle());
+    form.closeWindow();
+    mainWindow.hide();
+    form.showOrBringToFront();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.windowHandle()->transientParent(), nullptr);
+}
+
+TEST_F(AlertWindowTest, IsAHiddenFixedDialogWithoutCloseBoxThatStaysOnTop) {
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(warnings.shownByCountdown(), 0);
     EXPECT_EQ(form.windowTitle(), "Alert !");
     EXPECT_EQ(form.size(), QSize(399, 160));
     EXPECT_EQ(form.minimumSize(), form.maximumSize());
     const Qt::WindowFlags flags = form.windowFlags();
-    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool);
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
     for (Qt::WindowType on :
          {Qt::CustomizeWindowHint, Qt::WindowTitleHint, Qt::WindowStaysOnTopHint})
         EXPECT_TRUE(flags.testFlag(on)) << on;

@@ -1,3 +1,4 @@
+#include "FakeNoticePort.h"
 #include "WarningsRig.h"
 
 #include <gmock/gmock.h>
@@ -157,6 +158,67 @@ TEST_F(WarningsTest, TheWindowOpensOnTheTickThatShows19AndItsLineCountsDown) {
     EXPECT_THAT(window.lines, ElementsAre("Your computer will ShutDown in  19 seconds",
                                           "Your computer will ShutDown in  18 seconds",
                                           "Your computer will ShutDown in  17 seconds"));
+}
+
+// A desktop may keep the alert window behind another program's: an urgent notice comes with it.
+class AlertNotice : public WarningsTest {
+protected:
+    AlertNotice() {
+        warnings.setNotices(&notices, [this] { scheduler.cancelTimer(); });
+    }
+    ~AlertNotice() override { warnings.setNotices(nullptr, {}); }
+
+    FakeNoticePort notices;
+};
+
+TEST_F(AlertNotice, ComesWithTheAlertWindowOnceWithItsLineAndButtonsAndGoesWithIt) {
+    runToLeadTime();
+    ticks(3);
+    ASSERT_EQ(notices.shown.size(), 1u);
+    const FakeNoticePort::Notice& notice = notices.shown[0];
+    EXPECT_EQ(notice.title, "Alert !");
+    EXPECT_EQ(notice.body, "Your computer will ShutDown in  19 seconds");
+    ASSERT_EQ(notice.actions.size(), 2u);
+    EXPECT_EQ(notice.actions[0].label, "CANCEL TIMER");
+    EXPECT_EQ(notice.actions[1].label, "IGNORE WARNING");
+    EXPECT_TRUE(notices.showing);
+    warnings.ignoreWarning();
+    EXPECT_FALSE(notices.showing);
+    EXPECT_EQ(notices.closes, 1);
+}
+
+TEST_F(AlertNotice, ItsActionsDoWhatTheButtonsDo) {
+    runToLeadTime();
+    ticks(1);
+    notices.choose(kIgnoreWarningKey);
+    EXPECT_FALSE(window.showing);
+    EXPECT_EQ(scheduler.state().running, 1);
+
+    scheduler.cancelTimer();
+    runToLeadTime();
+    ticks(1);
+    ASSERT_EQ(notices.shown.size(), 2u);
+    notices.choose(kCancelTimerKey);
+    EXPECT_FALSE(window.showing);
+    EXPECT_FALSE(notices.showing);
+    EXPECT_EQ(scheduler.state().running, 0);
+    ticks(100);
+    EXPECT_THAT(power.exits, IsEmpty());
+}
+
+TEST_F(AlertNotice, NoneForAWindowLeftOpenOrWithoutTheAlertWindow) {
+    runToLeadTime();
+    ticks(1);
+    scheduler.pauseCountdown();
+    scheduler.startCountdown(StartFrom::Button); // the window stays; the countdown runs again
+    ticks(60);
+    EXPECT_EQ(notices.shown.size(), 1u);
+
+    alerts.setKind(AlertKind::Audio);
+    scheduler.cancelTimer();
+    runToLeadTime();
+    ticks(2);
+    EXPECT_EQ(notices.shown.size(), 1u);
 }
 
 TEST_F(WarningsTest, IgnoreStopsTheSoundClosesTheWindowAndTheCountdownReachesTheAction) {

@@ -1,6 +1,7 @@
 #include "Backend.h"
 #include "DeferredSocket.h"
 #include "DesktopKeepAwake.h"
+#include "DesktopNotices.h"
 #include "LinuxHostLookup.h"
 #include "LinuxTickCount.h"
 #include "LogindPower.h"
@@ -42,6 +43,7 @@ public:
     LinuxBackend()
         : m_power(QDBusConnection::systemBus(), QDBusConnection::sessionBus())
         , m_keepAwake(QDBusConnection::systemBus(), QDBusConnection::sessionBus())
+        , m_notices(QDBusConnection::sessionBus())
         , m_sound(&QtSoundPort::playerFromModule)
         , m_speech(SpeechdSpeechPort::defaultOptions())
         , m_clock(QDBusConnection::systemBus(), &TimedatedClock::processHoldsSysTime,
@@ -63,10 +65,12 @@ public:
     BackgroundRunner& lookupThread() override { return m_lookups; }
     DatagramSocket& timeServerSocket() override { return m_timeServerSocket; }
     RemoteAccessPort* remoteAccess() override { return nullptr; }
+    NoticePort& notices() override { return m_notices; }
 
 private:
     LogindPower m_power;
     DesktopKeepAwake m_keepAwake;
+    DesktopNotices m_notices;
     QtSoundPort m_sound;
     SpeechdSpeechPort m_speech;
     XdgAutostart m_autostart;
