@@ -17,9 +17,13 @@ namespace kelvane {
 namespace {
 
 // Wayland gives clients no say over their position: there the compositor moves the window
-// (and does its own snapping, if any).
+// (and does its own snapping, if any). So it does under XWayland, whose X server places a
+// window only as the compositor lets it (Qt asks with _NET_WM_MOVERESIZE), and whose answer is
+// the place the window really has.
 bool compositorMovesWindows() {
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland")) ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+           qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland");
 }
 
 } // namespace
