@@ -94,7 +94,11 @@ int main(int argc, char** argv) {
         kelvane::readCommandLine(argumentsOf(argc, argv), kelvane::kQtToolkitOptions);
     if (const std::optional<int> status = kelvane::answerAtOnce(invocation, output))
         return *status;
-    const Command& command = invocation.command;
+    Command command = invocation.command;
+    // The desktop's token for this start (xdg-activation), for the running window to come
+    // forward with when this start only brings it forward.
+    if (command.kind == Command::Kind::Show)
+        command.activationToken = qEnvironmentVariable("XDG_ACTIVATION_TOKEN").toStdString();
     if (const std::optional<int> status = answerBeforeStarting(argc, argv, command, output))
         return *status;
 

@@ -33,6 +33,8 @@ std::string timeText(const TimeArgument& time) {
 InstanceCommand wireCommand(const Command& command) {
     InstanceCommand wire;
     wire.kind = command.kind;
+    if (command.kind == Command::Kind::Show)
+        wire.activationToken = command.activationToken;
     if (command.kind == Command::Kind::Start) {
         wire.action = actionRow(command.action).word;
         if (command.time)
@@ -45,6 +47,8 @@ CommandRead readWireCommand(const InstanceCommand& wire) {
     CommandRead read;
     Command command;
     command.kind = wire.kind;
+    if (wire.kind == Command::Kind::Show)
+        command.activationToken = wire.activationToken;
     if (wire.kind == Command::Kind::Start) {
         const std::optional<PowerAction> action = actionOf(wire.action);
         if (!action) {

@@ -16,6 +16,7 @@ struct Command {
     Kind kind = Kind::Show;
     PowerAction action = PowerAction::ShutDown; // Start
     std::optional<TimeArgument> time;           // Start: none runs the time set in the window
+    std::string activationToken{};              // Show: see InstanceCommand
 };
 
 // How `command` travels on the session's channel: the action's word and the time as it is

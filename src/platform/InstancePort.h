@@ -15,6 +15,9 @@ struct InstanceCommand {
     Kind kind = Kind::Show;
     std::string action; // Start: "shutdown", "reboot", "logoff" or "standby"
     std::string time;   // Start: "90m", "1h30m", "2h" or a clock time "23:30"; empty: the set time
+    // Show: the desktop's token for bringing a window forward, handed to the start that asks
+    // (xdg-activation's XDG_ACTIVATION_TOKEN on Wayland); empty for none.
+    std::string activationToken{};
 };
 
 // What the instance answers.

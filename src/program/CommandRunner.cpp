@@ -12,7 +12,7 @@ InstanceReply CommandRunner::run(const Command& command) {
     InstanceReply reply;
     switch (command.kind) {
     case Command::Kind::Show:
-        m_hooks.showMainWindow();
+        m_hooks.showMainWindow(command.activationToken);
         break;
     case Command::Kind::Start:
         m_scheduler.checkAction(command.action);

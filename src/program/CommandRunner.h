@@ -13,8 +13,9 @@ class Scheduler;
 class CommandHooks {
 public:
     virtual ~CommandHooks() = default;
-    // Brings the main window forward, out of the tray or the taskbar.
-    virtual void showMainWindow() = 0;
+    // Brings the main window forward, out of the tray or the taskbar; `activationToken` as the
+    // command brought it (empty for none).
+    virtual void showMainWindow(const std::string& activationToken) = 0;
     // Seconds from now to the next `hour`:`minute`:00 of local time, 1 to 86400 (a clock
     // time that is now gives the one of tomorrow); days with a clock change count their
     // real length.

@@ -2,6 +2,8 @@
 
 #include "Pages.h"
 
+#include <string>
+
 namespace kelvane {
 
 class EffectLabelGroup;
@@ -29,8 +31,9 @@ public:
     // stays hidden.
     virtual void showPage(Page page) = 0;
     // A later start's plain Show: the window out of the tray or the taskbar, in front; nothing
-    // once the window closes.
-    virtual void bringForward() = 0;
+    // once the window closes. `activationToken`: the desktop's permission to come forward
+    // that the later start was given (Wayland's xdg-activation), empty for none.
+    virtual void bringForward(const std::string& activationToken) = 0;
     // Closes the window, which ends the program (the close steps run first).
     virtual void closeWindow() = 0;
 };

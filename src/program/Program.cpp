@@ -118,9 +118,9 @@ void Program::windowClosed() {
     m_backend.power().afterPendingRequests(kEndWaitMs, [this] { m_frontEnd.quit(); });
 }
 
-void Program::showMainWindow() {
+void Program::showMainWindow(const std::string& activationToken) {
     if (m_mainWindow)
-        m_mainWindow->bringForward();
+        m_mainWindow->bringForward(activationToken);
 }
 
 std::uint32_t Program::secondsUntil(int hour, int minute) {

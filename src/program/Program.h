@@ -81,7 +81,7 @@ public:
 
 private:
     // CommandHooks
-    void showMainWindow() override;
+    void showMainWindow(const std::string& activationToken) override;
     std::uint32_t secondsUntil(int hour, int minute) override;
 
     void runCreationSteps();

@@ -200,9 +200,14 @@ void MainWindow::showPage(Page which) {
         m_controls[static_cast<std::size_t>(pageRow(each).control)]->setCurrentWidget(page(each));
 }
 
-void MainWindow::bringForward() {
-    if (!m_shell->isClosing())
-        restoreWindow();
+void MainWindow::bringForward(const std::string& activationToken) {
+    if (m_shell->isClosing())
+        return;
+    // Qt's Wayland window takes the token from there when it asks to be activated (and
+    // clears it); a compositor activates a window only with a token it handed out.
+    if (!activationToken.empty())
+        qputenv("XDG_ACTIVATION_TOKEN", QByteArray::fromStdString(activationToken));
+    restoreWindow();
 }
 
 void MainWindow::restoreWindow() {

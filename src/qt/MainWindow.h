@@ -84,7 +84,7 @@ public:
     void showTrayIcon() override;
     void showAtStart() override { show(); }
     void showPage(Page page) override;
-    void bringForward() override;
+    void bringForward(const std::string& activationToken) override;
     void closeWindow() override { close(); }
 
     // SchedulerView

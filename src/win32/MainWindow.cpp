@@ -321,7 +321,8 @@ void MainWindow::exitProgram() {
     close();
 }
 
-void MainWindow::bringForward() {
+void MainWindow::bringForward(const std::string& /*activationToken*/) {
+    // Windows lets the later start hand the foreground over itself (AllowSetForegroundWindow).
     if (!m_closing)
         restoreWindow();
 }

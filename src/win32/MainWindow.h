@@ -110,7 +110,7 @@ public:
     void showTrayIcon() override;
     void showAtStart() override;
     void showPage(Page page) override;
-    void bringForward() override;
+    void bringForward(const std::string& activationToken) override;
     void closeWindow() override { close(); }
 
     // The frame.

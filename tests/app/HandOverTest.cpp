@@ -10,6 +10,7 @@
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -49,6 +50,8 @@ std::string described(const InstanceCommand& command) {
     std::string text = names[static_cast<int>(command.kind)];
     if (command.kind == InstanceCommand::Kind::Start)
         text += " " + command.action + " '" + command.time + "'";
+    if (!command.activationToken.empty())
+        text += " token '" + command.activationToken + "'";
     return text;
 }
 
@@ -67,8 +70,11 @@ protected:
     std::unique_ptr<QProcess> launch(const QStringList& args, bool display = true) {
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        for (const char* name :
+             {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_ACTIVATION_TOKEN"})
             env.remove(QString::fromLatin1(name));
+        for (auto it = extraEnv.cbegin(); it != extraEnv.cend(); ++it)
+            env.insert(it.key(), it.value());
         if (display)
             env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
@@ -103,6 +109,7 @@ protected:
     PrivateBus bus;
     QTemporaryDir dir;
     QString program;
+    QMap<QString, QString> extraEnv; // for the starts to come
 };
 
 // An instance served by the test: it records each command and gives `reply`, after
@@ -220,6 +227,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<LaterStart>& param) {
         return std::string(param.param.name);
     });
+
+// Wayland: the desktop hands a start its activation token; the running window needs it to come
+// forward.
+TEST_F(ServedHere, APlainLaterStartHandsItsActivationTokenOver) {
+    extraEnv.insert(QStringLiteral("XDG_ACTIVATION_TOKEN"), QStringLiteral("kwin-4711"));
+    const Finished finished = run({});
+    EXPECT_EQ(finished.code, 0) << finished.err.toStdString();
+    EXPECT_THAT(received, ElementsAre("Show token 'kwin-4711'"));
+}
 
 TEST_F(ServedHere, ALaterStartWaitsForAnInstanceThatIsStillStarting) {
     delayMs = 1500;

@@ -26,12 +26,16 @@ public:
 
 class RecordingHooks final : public CommandHooks {
 public:
-    void showMainWindow() override { ++shown; }
+    void showMainWindow(const std::string& activationToken) override {
+        ++shown;
+        tokens.push_back(activationToken);
+    }
     std::uint32_t secondsUntil(int hour, int minute) override {
         asked.push_back(std::to_string(hour) + ":" + std::to_string(minute));
         return untilThen;
     }
     int shown = 0;
+    std::vector<std::string> tokens;
     std::uint32_t untilThen = 0;
     std::vector<std::string> asked;
 };
@@ -154,9 +158,13 @@ TEST_F(Commands, ABadStartFromAScriptChangesNothing) {
     EXPECT_EQ(left(), "00 : 05 : 00");
 }
 
-TEST_F(Commands, ShowBringsTheWindowForward) {
+TEST_F(Commands, ShowBringsTheWindowForwardWithTheTokenItCameWith) {
     run({Kind::Show, "", ""});
-    EXPECT_EQ(hooks.shown, 1);
+    InstanceCommand present{Kind::Show, "", ""};
+    present.activationToken = "kwin-4711";
+    run(present);
+    EXPECT_EQ(hooks.shown, 2);
+    EXPECT_THAT(hooks.tokens, ElementsAre("", "kwin-4711"));
 }
 
 TEST_F(Commands, TheDeskKeepsCommandsUntilTheProgramHasStartedAndAnswersInOrder) {

@@ -22,8 +22,10 @@ struct Method {
 constexpr Method kMethods[] = {
     {"Show", InstanceCommand::Kind::Show, ""},     {"Start", InstanceCommand::Kind::Start, "ss"},
     {"Pause", InstanceCommand::Kind::Pause, ""},   {"Cancel", InstanceCommand::Kind::Cancel, ""},
-    {"Status", InstanceCommand::Kind::Status, ""},
+    {"Status", InstanceCommand::Kind::Status, ""}, {"Present", InstanceCommand::Kind::Show, "s"},
 };
+// Show with the activation token of the start that asks.
+constexpr const char* kPresent = "Present";
 
 const Method* methodFor(InstanceCommand::Kind kind) {
     for (const Method& method : kMethods) {
@@ -95,6 +97,8 @@ public:
 
         InstanceCommand command;
         command.kind = method->kind;
+        if (message.member() == QLatin1String(kPresent))
+            command.activationToken = message.arguments().at(0).toString().toStdString();
         if (command.kind == InstanceCommand::Kind::Start) {
             command.action = message.arguments().at(0).toString().toStdString();
             command.time = message.arguments().at(1).toString().toStdString();
@@ -159,10 +163,14 @@ InstancePort::ClaimResult DBusInstance::claim(Handler handler) {
 std::optional<InstanceReply> DBusInstance::send(const InstanceCommand& command) {
     if (!m_connection.isConnected())
         return std::nullopt;
-    const Method* method = methodFor(command.kind);
+    const bool present =
+        command.kind == InstanceCommand::Kind::Show && !command.activationToken.empty();
+    const char* name = present ? kPresent : methodFor(command.kind)->name;
     QDBusMessage call =
         QDBusMessage::createMethodCall(QLatin1String(kBusName), QLatin1String(kObjectPath),
-                                       QLatin1String(kInterface), QLatin1String(method->name));
+                                       QLatin1String(kInterface), QLatin1String(name));
+    if (present)
+        call << QString::fromStdString(command.activationToken);
     if (command.kind == InstanceCommand::Kind::Start)
         call << QString::fromStdString(command.action) << QString::fromStdString(command.time);
     const QDBusMessage answer = m_connection.call(call, QDBus::Block, kAnswerTimeoutMs);
