@@ -2,6 +2,7 @@
 
 #include "ImageList.h"
 
+#include <QGuiApplication>
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <utility>
@@ -56,10 +57,16 @@ void TrayIcon::setHint(const QString& hint) {
 }
 
 bool TrayIcon::iconVisible() const {
-    return m_tray->isVisible();
+    return m_visible;
 }
 
 void TrayIcon::setIconVisible(bool visible) {
+    m_visible = visible;
+    // Qt's embedding tray is X11's: on Wayland without a StatusNotifier host nothing can show
+    // the icon, and Qt's try only warns on stderr. Once a host runs, the next show reaches it.
+    if (visible && QGuiApplication::platformName().startsWith(QLatin1String("wayland")) &&
+        !isTrayAvailable())
+        return;
     m_tray->setVisible(visible);
 }
 

@@ -66,6 +66,7 @@ private:
     QSystemTrayIcon* m_tray;
     QMenu* m_menu = nullptr;
     int m_iconIndex = -1;
+    bool m_visible = false;
     bool m_minimizeToTray = false;
     std::function<bool()> m_probe;
     std::function<bool()> m_hostProbe;

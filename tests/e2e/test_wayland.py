@@ -1,0 +1,56 @@
+#!/usr/bin/env python3
+"""The real program as a native Wayland client of a real compositor (weston, headless), driven
+through its accessibility tree:
+
+- the stored window place survives a save: the compositor keeps the place to itself and the
+  frame reads 0,0 there, which used to be written as Left=0, Top=0;
+- Qt warns on stderr of nothing the program asks, up to the end.
+"""
+import re
+import sys
+import time
+
+import kelvane_at as at
+import wayland
+
+SETTINGS = ("[Settings]\r\nAlert=visual\r\nWarnBefore=20\r\nAlertWAV=\r\n"
+            "[CheckBoxes]\r\nWarnMe=0\r\nAutoStart=0\r\nSavePos=1\r\nTrayWhenMinimized=1\r\n"
+            "[StartUp]\r\nAutoStart=0\r\nSavedPos=1\r\n[TimeUsed]\r\nHour=0\r\nMinute=5\r\n"
+            "[Pos]\r\nLeft=300\r\nTop=200\r\nWidth=480\r\nHeight=264\r\n"
+            "[Font]\r\nEffectType=Shadow\r\nColor=clBlack\r\nNearColor=clBlack\r\n"
+            "FarColor=clBlack\r\nDepth=2\r\n")
+WARNING = re.compile(r"does not support|QWaylandWindow|warning|No such signal", re.I)
+
+
+def stored(path, key):
+    with open(path, newline="") as f:
+        match = re.search(r"\[Pos\]\r\n(?:.*\r\n)*?%s=(-?\d+)" % key, f.read())
+    return int(match.group(1)) if match else None
+
+
+def main(exe):
+    at.require_desktop()
+    if not wayland.Weston.available():
+        print("SKIP: weston or Qt's Wayland platform (qt6-wayland) is missing")
+        sys.exit(at.SKIP)
+    with wayland.Weston() as compositor, \
+            at.Kelvane(exe, settings=SETTINGS, env=compositor.client_env()) as program:
+        window = program.window()
+        at.select_tab(window, "Settings")
+        at.select_tab(window, "General Settings")
+        at.press(at.find(window, "push button", "Save All Settings", showing=True))
+        at.wait_until(lambda: stored(program.settings_path(), "Width") == 480, 5, "the save")
+        time.sleep(0.3)
+        assert stored(program.settings_path(), "Left") == 300, open(program.settings_path()).read()
+        assert stored(program.settings_path(), "Top") == 200
+
+        program.process.terminate()
+        program.process.wait(10)
+        noise = [line for line in program.output().splitlines() if WARNING.search(line)]
+        print("stderr: %r" % program.output()[-500:])
+        assert not noise, noise
+    print("ok")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])
