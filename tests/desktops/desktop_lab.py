@@ -148,13 +148,14 @@ class Lab:
         return at.wait_until(predicate, timeout, what)
 
     def _bus(self, name, kind, servicedirs=""):
+        """A dbus-daemon of the lab's own. It runs, and starts the services it activates, in
+        the lab's environment: nothing of the test's own desktop may leak into the session."""
         socket = os.path.join(self.dir, name + "-bus")
         config = os.path.join(self.dir, name + "-bus.conf")
         with open(config, "w") as f:
             f.write(SYSTEM_BUS_CONFIG.replace("<type>system</type>", "<type>%s</type>" % kind)
                     .format(socket=socket, servicedirs=servicedirs))
-        self.launch(name + "-bus", ["dbus-daemon", "--nofork", "--config-file=" + config],
-                    env=dict(os.environ))
+        self.launch(name + "-bus", ["dbus-daemon", "--nofork", "--config-file=" + config])
         self.wait_for(lambda: os.path.exists(socket), 5, "the %s bus" % name)
         return "unix:path=" + socket
 
@@ -187,14 +188,8 @@ class Lab:
                 raise AssertionError("Xvfb did not start")
             display += chunk
         os.close(read)
-        system = self._bus("system", "system")
-        # The machine's own system bus is out of reach; its well-known place leads to this one.
-        subprocess.run(["mount", "-t", "tmpfs", "-o", "mode=755", "tmpfs", "/run/dbus"],
-                       check=True)
-        os.symlink(system[len("unix:path="):], "/run/dbus/system_bus_socket")
-        session = self._bus("session", "session",
-                            "<servicedir>%s</servicedir><standard_session_servicedirs/>"
-                            % self.services)
+        system = "unix:path=" + os.path.join(self.dir, "system-bus")
+        session = "unix:path=" + os.path.join(self.dir, "session-bus")
         self.env = {
             "PATH": "/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin",
             "HOME": self.home, "USER": "root", "LOGNAME": "root",
@@ -206,6 +201,13 @@ class Lab:
             "XDG_CACHE_HOME": os.path.join(self.home, ".cache"),
             "LANG": "C.UTF-8", "NO_AT_BRIDGE": "0",
         }
+        self._bus("system", "system")
+        # The machine's own system bus is out of reach; its well-known place leads to this one.
+        subprocess.run(["mount", "-t", "tmpfs", "-o", "mode=755", "tmpfs", "/run/dbus"],
+                       check=True)
+        os.symlink(system[len("unix:path="):], "/run/dbus/system_bus_socket")
+        self._bus("session", "session",
+                  "<servicedir>%s</servicedir><standard_session_servicedirs/>" % self.services)
         for name, address in (("system", system), ("session", session)):
             self.launch(name + "-monitor", ["dbus-monitor", "--address", address])
         self.logind_record = os.path.join(self.dir, "logind.jsonl")

@@ -469,6 +469,8 @@ TEST_F(LogindPowerTest, AGnomeShutDownThatLogindRefusesEndsNothing) {
     ASSERT_TRUE(startSessionManager(QStringLiteral("gnome")));
     power().sendRequest({PowerAction::ShutDown});
     settle();
+    // The fake sees the lock go when its end of the pipe hangs up, a moment later.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return recorded("InhibitReleased"); }, kWaitMs));
     EXPECT_THAT(requestMethods(), ElementsAre("Inhibit", "PowerOff", "InhibitReleased"));
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_EQ(failures[0].request, "PowerOff");
