@@ -4,14 +4,21 @@ through its accessibility tree:
 
 - the stored window place survives a save: the compositor keeps the place to itself and the
   frame reads 0,0 there, which used to be written as Left=0, Top=0;
+- the alert comes with an urgent desktop notice (a real dunst), whose "CANCEL TIMER" stops the
+  countdown and closes the alert, as the button does;
 - Qt warns on stderr of nothing the program asks, up to the end.
 """
+import os
 import re
 import sys
 import time
 
 import kelvane_at as at
+import notification_server
 import wayland
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "faults"))
+import faults  # noqa: E402
 
 SETTINGS = ("[Settings]\r\nAlert=visual\r\nWarnBefore=20\r\nAlertWAV=\r\n"
             "[CheckBoxes]\r\nWarnMe=0\r\nAutoStart=0\r\nSavePos=1\r\nTrayWhenMinimized=1\r\n"
@@ -33,8 +40,15 @@ def main(exe):
     if not wayland.Weston.available():
         print("SKIP: weston or Qt's Wayland platform (qt6-wayland) is missing")
         sys.exit(at.SKIP)
-    with wayland.Weston() as compositor, \
-            at.Kelvane(exe, settings=SETTINGS, env=compositor.client_env()) as program:
+    if not notification_server.Dunst.available():
+        print("SKIP: dunst is missing")
+        sys.exit(at.SKIP)
+    with wayland.Weston() as compositor:
+        run_on(exe, compositor.client_env())
+
+
+def run_on(exe, wayland_env):
+    with at.Kelvane(exe, settings=SETTINGS, env=wayland_env) as program:
         window = program.window()
         at.select_tab(window, "Settings")
         at.select_tab(window, "General Settings")
@@ -43,13 +57,35 @@ def main(exe):
         time.sleep(0.3)
         assert stored(program.settings_path(), "Left") == 300, open(program.settings_path()).read()
         assert stored(program.settings_path(), "Top") == 200
+        quiet(program)
 
-        program.process.terminate()
-        program.process.wait(10)
-        noise = [line for line in program.output().splitlines() if WARNING.search(line)]
-        print("stderr: %r" % program.output()[-500:])
-        assert not noise, noise
+    # The alert, with its notice; the notice's "CANCEL TIMER" does what the button does.
+    args, env = faults.short_countdown("--shutdown", 26)
+    env.update(wayland_env)
+    with notification_server.Dunst() as server, \
+            at.Kelvane(exe, settings=faults.settings(warn_before=20, minute=5), env=env,
+                       args=args) as program:
+        window = program.window()
+        faults.alert_window(program, timeout=30)
+        notices = at.wait_until(server.notices, 5, "the alert's notice")
+        print("notice: %r" % (notices,))
+        assert notices[0][1] == "Alert !" and notices[0][3] == "CRITICAL", notices
+        assert re.match(r"Your computer will ShutDown in  \d+ seconds$", notices[0][2]), notices
+        server.choose("CANCEL TIMER")
+        at.find(window, "label", "<< Timer stopped >>", timeout=5)
+        at.wait_until(lambda: not faults.shown_windows(program, "Alert !"), 5, "the alert's end")
+        at.wait_until(lambda: server.displayed() == 0, 5, "the notice's end")
+        quiet(program)
     print("ok")
+
+
+def quiet(program):
+    """Ends the program; its output holds no warning."""
+    program.process.terminate()
+    program.process.wait(10)
+    noise = [line for line in program.output().splitlines() if WARNING.search(line)]
+    print("stderr: %r" % program.output()[-500:])
+    assert not noise, noise
 
 
 if __name__ == "__main__":
