@@ -20,7 +20,7 @@ Inhibit hands out one end of a pipe as the lock; when the caller closes its last
 record gets {"method": "InhibitReleased", "args": [what, who]}, as logind would drop the lock.
 
 A PowerOff or Reboot it accepts is announced as logind does: the signal PrepareForShutdown(true)
-right after the answer; then it waits for the "shutdown" delay locks to go (at most
+right after the answer; where "shutdown" delay locks are held, it waits for them to go (at most
 --inhibit-delay-max seconds, logind's InhibitDelayMaxSec) and records {"method":
 "ShutdownProceeds", "args": [method, seconds waited]}, the moment logind would go on.
 
@@ -167,6 +167,8 @@ class Manager(dbus.service.Object):
 
     def announce_shutdown(self, method):
         self.PrepareForShutdown(True)
+        if not self.delay_locks:
+            return False  # logind goes on at once; nothing to write down
         began = time.monotonic()
 
         def proceed():
