@@ -104,6 +104,7 @@ int main(int argc, char** argv) {
 
     std::future<QImage> splashPicture = unpackSplashPicture();
     kelvane::surviveTheEndOfTheSession();
+    kelvane::KelvaneApplication::drawInSoftwareOnly();
     kelvane::KelvaneApplication app(argc, argv);
     // Commands of later starts wait here until the windows exist. A start that came a moment
     // before this one claims the session hands this one's command over after all.

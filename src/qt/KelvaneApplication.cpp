@@ -21,6 +21,29 @@ KelvaneApplication::KelvaneApplication(int& argc, char** argv)
     });
 }
 
+namespace {
+
+QtMessageHandler g_nextHandler = nullptr;
+
+void dropBufferIntegrationReport(QtMsgType type, const QMessageLogContext& context,
+                                 const QString& message) {
+    if (type == QtWarningMsg && qstrcmp(context.category, "qt.qpa.wayland") == 0 &&
+        (message.startsWith(QLatin1String("Failed to load client buffer integration")) ||
+         message.startsWith(QLatin1String("Available client buffer integrations"))))
+        return;
+    if (g_nextHandler)
+        g_nextHandler(type, context, message);
+}
+
+} // namespace
+
+void KelvaneApplication::drawInSoftwareOnly() {
+    if (!qEnvironmentVariableIsEmpty("QT_WAYLAND_CLIENT_BUFFER_INTEGRATION"))
+        return;
+    qputenv("QT_WAYLAND_CLIENT_BUFFER_INTEGRATION", "none");
+    g_nextHandler = qInstallMessageHandler(dropBufferIntegrationReport);
+}
+
 void KelvaneApplication::takeInstalledIcon() {
     // A copy that is not installed keeps the toolkit's.
     setWindowIcon(QIcon::fromTheme(QString::fromLatin1(kApplicationId)));

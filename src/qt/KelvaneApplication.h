@@ -15,6 +15,12 @@ class KelvaneApplication final : public QApplication {
 public:
     KelvaneApplication(int& argc, char** argv);
 
+    // Before the application object: the program draws its windows in software, so on Wayland
+    // Qt's OpenGL client buffers (Mesa's EGL and its software rasteriser, some 50 MB) are not
+    // loaded, unless QT_WAYLAND_CLIENT_BUFFER_INTEGRATION names one; Qt's report of the
+    // integration it then does not load is kept off stderr.
+    static void drawInSoftwareOnly();
+
     // The installed icon for the windows made from now on. Looking it up in the icon theme
     // takes a while, so the start-up asks once the splash (which shows no icon) is up.
     void takeInstalledIcon();
