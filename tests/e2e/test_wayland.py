@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
-"""The real program as a native Wayland client of a real compositor (weston, headless), driven
-through its accessibility tree:
+"""The real program as a native Wayland client of real compositors run headless (weston; sway
+with waybar as its StatusNotifier tray host), driven through its accessibility tree:
 
 - the stored window place survives a save: the compositor keeps the place to itself and the
   frame reads 0,0 there, which used to be written as Left=0, Top=0;
 - the alert comes with an urgent desktop notice (a real dunst), whose "CANCEL TIMER" stops the
   countdown and closes the alert, as the button does;
+- sway: "Send to tray" from the tray menu hides the window and one activation of the icon
+  (what waybar sends for a click) brings it back, twice in a row; "Exit" ends the program with
+  status 0; no fade is tried where the compositor cannot fade (Qt used to warn at each frame);
 - Qt warns on stderr of nothing the program asks, up to the end.
 """
 import os
@@ -43,11 +46,20 @@ def main(exe):
     if not notification_server.Dunst.available():
         print("SKIP: dunst is missing")
         sys.exit(at.SKIP)
-    with wayland.Weston() as compositor:
-        run_on(exe, compositor.client_env())
+    compositors = [wayland.Weston]
+    if wayland.Sway.available():
+        compositors.append(wayland.Sway)
+    else:
+        print("sway or waybar is missing: weston only")
+    for kind in compositors:
+        with kind() as compositor:
+            print("--- %s" % compositor.name)
+            run_on(exe, compositor)
+    print("ok")
 
 
-def run_on(exe, wayland_env):
+def run_on(exe, compositor):
+    wayland_env = compositor.client_env()
     with at.Kelvane(exe, settings=SETTINGS, env=wayland_env) as program:
         window = program.window()
         at.select_tab(window, "Settings")
@@ -76,7 +88,28 @@ def run_on(exe, wayland_env):
         at.wait_until(lambda: not faults.shown_windows(program, "Alert !"), 5, "the alert's end")
         at.wait_until(lambda: server.displayed() == 0, 5, "the notice's end")
         quiet(program)
-    print("ok")
+
+    if isinstance(compositor, wayland.Sway):
+        tray_cycles(exe, wayland_env)
+
+
+def tray_cycles(exe, wayland_env):
+    with at.Kelvane(exe, settings=SETTINGS, env=wayland_env) as program:
+        window = program.window()
+        tray = wayland.TrayItem(program.process.pid)
+        showing = at._state("STATE_SHOWING")
+        for round_ in (1, 2):
+            tray.choose("Send to tray")
+            at.wait_until(lambda: not window.getState().contains(showing), 5,
+                          "the window in the tray (round %d)" % round_)
+            tray.activate()
+            at.wait_until(lambda: window.getState().contains(showing), 5,
+                          "the window back after one activation (round %d)" % round_)
+        tray.choose("Exit")
+        program.process.wait(15)
+        assert program.process.returncode == 0, program.process.returncode
+        noise = [line for line in program.output().splitlines() if WARNING.search(line)]
+        assert not noise, noise
 
 
 def quiet(program):
