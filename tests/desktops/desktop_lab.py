@@ -214,12 +214,12 @@ class Lab:
         self.witness_record_file = os.path.join(self.dir, "callers.jsonl")
         logind = self.launch("logind", [PYTHON, os.path.join(SUPPORT, "dbus", "fake_logind.py"),
                                         "--record", self.logind_record] + self.logind_options)
-        self.wait_for(lambda: self._owned(system, "org.freedesktop.login1") or
+        self.wait_for(lambda: self.owned("org.freedesktop.login1", system) or
                       logind.poll() is not None, 10, "the fake logind")
         self.launch("callers", [PYTHON, os.path.join(HERE, "bus_callers.py"),
                                 self.witness_record_file, "org.freedesktop.login1"])
         self.launch("atspi", ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
-        self.wait_for(lambda: self._owned(session, "org.a11y.Bus"), 10, "the AT-SPI bus")
+        self.wait_for(lambda: self.owned("org.a11y.Bus"), 10, "the AT-SPI bus")
         self.session_env = self.desktop.start(self)
         # A program of the session that says what it was asked.
         self.witness_record = os.path.join(self.dir, "witness.log")
@@ -229,12 +229,9 @@ class Lab:
         # The driver's own accessibility tree comes from the lab's session bus.
         os.environ.update({k: self.env[k] for k in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS")})
 
-    def _owned(self, address, name):
-        done = subprocess.run(["dbus-send", "--bus=" + address, "--print-reply",
-                               "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
-                               "org.freedesktop.DBus.NameHasOwner", "string:" + name],
-                              capture_output=True, text=True)
-        return "boolean true" in done.stdout
+    def owned(self, name, address=None):
+        """Whether `name` has an owner on the lab's session bus (or the bus at `address`)."""
+        return at.name_owned(name, address or self.env["DBUS_SESSION_BUS_ADDRESS"])
 
     def session_manager_address(self, pid, timeout=20):
         """SESSION_MANAGER as the session manager `pid` hands it to the programs it starts."""

@@ -58,7 +58,7 @@ def start(lab):
     lab.dialog_record = os.path.join(lab.dir, "dialog.jsonl")
     lab.launch("dialog", [lab.python, os.path.join(HERE, "end_session_dialog.py"),
                           lab.dialog_record])
-    lab.wait_for(lambda: lab._owned(lab.env["DBUS_SESSION_BUS_ADDRESS"], "org.gnome.Shell"), 10,
+    lab.wait_for(lambda: lab.owned("org.gnome.Shell"), 10,
                  "the end-session dialog's stand-in")
     env = dict(lab.env, XDG_DATA_DIRS=share + ":/usr/share", XDG_SESSION_TYPE="x11",
                GSETTINGS_SCHEMA_DIR=os.path.join(ROOT, "schemas"), GSETTINGS_BACKEND="keyfile")

@@ -49,7 +49,7 @@ def start(lab):
                                        "--no-lockscreen"], env=env)
     address = os.path.join(lab.runtime, "KSMserver_" + lab.env["DISPLAY"].replace(":", "_"))
     lab.wait_for(lambda: os.path.exists(address) and
-                 lab._owned(lab.env["DBUS_SESSION_BUS_ADDRESS"], "org.kde.ksmserver") or
+                 lab.owned("org.kde.ksmserver") or
                  manager.poll() is not None, 20, "ksmserver on the session bus")
     with open(address) as f:
         session_manager = f.readline().strip()

@@ -16,7 +16,7 @@ def start(lab):
     env = dict(lab.env, XDG_CURRENT_DESKTOP="XFCE", XDG_SESSION_DESKTOP="xfce",
                DESKTOP_SESSION="xfce")
     manager = lab.launch("xfce4-session", ["xfce4-session"], env=env)
-    lab.wait_for(lambda: lab._owned(lab.env["DBUS_SESSION_BUS_ADDRESS"], SERVICE) or
+    lab.wait_for(lambda: lab.owned(SERVICE) or
                  manager.poll() is not None, 20, "xfce4-session on the session bus")
     return dict(env, SESSION_MANAGER=lab.session_manager_address(manager.pid))
 

@@ -44,6 +44,27 @@ def wait_until(predicate, timeout, what, interval=0.05):
         time.sleep(interval)
 
 
+def stop_process(process, grace=5):
+    """Ends `process` with SIGTERM, SIGKILL after `grace` seconds; nothing if it has ended."""
+    if process is None or process.poll() is not None:
+        return
+    process.terminate()
+    try:
+        process.wait(grace)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait(5)
+
+
+def name_owned(name, address=None):
+    """Whether `name` has an owner on the session bus, or on the bus at `address`."""
+    done = subprocess.run(["dbus-send", "--bus=" + address if address else "--session",
+                           "--print-reply", "--dest=org.freedesktop.DBus",
+                           "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
+                           "string:" + name], capture_output=True, text=True)
+    return "boolean true" in done.stdout
+
+
 def copy_program(exe, folder):
     """Copies the executable into `folder` with the modules it loads from beside itself
     (kelvane-audio, kelvane-network)."""
@@ -107,13 +128,7 @@ class Kelvane:
         return wait_until(find, timeout, "a window named %r" % title_prefix)
 
     def stop(self):
-        if self.process and self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(5)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait(5)
+        stop_process(self.process)
         if getattr(self, "log", None):
             self.log.close()
 

@@ -41,18 +41,10 @@ class Dunst:
         self.log = open(self.path("dunst.log"), "w")
         self.process = subprocess.Popen(["dunst", "-config", self.path("dunstrc")],
                                         stdout=self.log, stderr=subprocess.STDOUT)
-        at.wait_until(lambda: self._owned() or self.process.poll() is not None, 10,
-                      "dunst on the session bus")
+        at.wait_until(lambda: at.name_owned("org.freedesktop.Notifications") or
+                      self.process.poll() is not None, 10, "dunst on the session bus")
         assert self.process.poll() is None, "dunst did not start"
         return self
-
-    def _owned(self):
-        done = subprocess.run(["dbus-send", "--session", "--print-reply",
-                               "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
-                               "org.freedesktop.DBus.NameHasOwner",
-                               "string:org.freedesktop.Notifications"],
-                              capture_output=True, text=True)
-        return "boolean true" in done.stdout
 
     def notices(self):
         """(app, summary, body, urgency) of each critical notice shown so far."""
@@ -74,9 +66,7 @@ class Dunst:
         subprocess.run(["dunstctl", "context"], check=True, timeout=10)
 
     def __exit__(self, *exc):
-        if self.process and self.process.poll() is None:
-            self.process.terminate()
-            self.process.wait(5)
+        at.stop_process(self.process)
         self.log.close()
         shutil.rmtree(self.dir, ignore_errors=True)
         return False

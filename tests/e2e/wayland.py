@@ -54,13 +54,7 @@ class Weston:
             return f.read()
 
     def __exit__(self, *exc):
-        if self.process and self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(5)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait(5)
+        at.stop_process(self.process)
         self.log.close()
         if exc[0] is None:
             shutil.rmtree(self.dir, ignore_errors=True)
@@ -129,16 +123,9 @@ class Sway:
         self.processes.append(subprocess.Popen(
             ["waybar", "-c", bar], env=dict(os.environ, **self.client_env()),
             stdout=self.log, stderr=subprocess.STDOUT, start_new_session=True))
-        at.wait_until(self.tray_host_runs, 15, "waybar's StatusNotifierWatcher")
+        at.wait_until(lambda: at.name_owned("org.kde.StatusNotifierWatcher"), 15,
+                      "waybar's StatusNotifierWatcher")
         return self
-
-    def tray_host_runs(self):
-        done = subprocess.run(["dbus-send", "--session", "--print-reply",
-                               "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
-                               "org.freedesktop.DBus.NameHasOwner",
-                               "string:org.kde.StatusNotifierWatcher"],
-                              capture_output=True, text=True)
-        return "boolean true" in done.stdout
 
     def client_env(self):
         return {"WAYLAND_DISPLAY": self.wayland, "XDG_RUNTIME_DIR": self.client,
@@ -157,13 +144,7 @@ class Sway:
 
     def __exit__(self, *exc):
         for process in reversed(self.processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait(5)
+            at.stop_process(process)
         self.log.close()
         if exc[0] is None:
             shutil.rmtree(self.dir, ignore_errors=True)

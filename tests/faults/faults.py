@@ -77,12 +77,7 @@ class Daemon:
         if self.process and self.process.poll() is None:
             for pid in self.tree():
                 os.kill(pid, signal.SIGCONT)
-            self.process.terminate()
-            try:
-                self.process.wait(5)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait(5)
+            at.stop_process(self.process)
         if self.log:
             self.log.close()
         shutil.rmtree(self.dir, ignore_errors=True)
