@@ -229,6 +229,15 @@ class Lab:
         # The driver's own accessibility tree comes from the lab's session bus.
         os.environ.update({k: self.env[k] for k in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS")})
 
+    def ended(self, name):
+        """Whether the processes launched as `name` have all ended."""
+        return all(p.poll() is not None for launched, p in self.processes if launched == name)
+
+    def kill(self, name):
+        for launched, process in self.processes:
+            if launched == name:
+                process.kill()
+
     def owned(self, name, address=None):
         """Whether `name` has an owner on the lab's session bus (or the bus at `address`)."""
         return at.name_owned(name, address or self.env["DBUS_SESSION_BUS_ADDRESS"])

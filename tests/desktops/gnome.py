@@ -8,6 +8,8 @@ import shutil
 import subprocess
 
 NAME = "gnome"
+# The session manager, as the lab knows its process.
+MANAGER = "gnome-session"
 ROOT = os.path.join(os.environ.get("KELVANE_DESKTOPS_DIR", ""), "gnome")
 BINARY = os.path.join(ROOT, "usr", "libexec", "gnome-session-binary")
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -62,7 +64,7 @@ def start(lab):
                  "the end-session dialog's stand-in")
     env = dict(lab.env, XDG_DATA_DIRS=share + ":/usr/share", XDG_SESSION_TYPE="x11",
                GSETTINGS_SCHEMA_DIR=os.path.join(ROOT, "schemas"), GSETTINGS_BACKEND="keyfile")
-    manager = lab.launch("gnome-session", [BINARY, "--builtin", "--session=kelvane-test",
+    manager = lab.launch(MANAGER, [BINARY, "--builtin", "--session=kelvane-test",
                                            "--disable-acceleration-check",
                                            "--autostart=" + autostart], env=env)
     lab.wait_for(lambda: os.path.exists(environment) and running(lab) or
@@ -78,16 +80,6 @@ def running(lab):
                            "/org/gnome/SessionManager", SERVICE + ".IsSessionRunning"],
                           env=lab.env, capture_output=True, text=True)
     return "boolean true" in done.stdout
-
-
-def session_ended(lab):
-    return all(p.poll() is not None for name, p in lab.processes if name == "gnome-session")
-
-
-def kill(lab):
-    for name, process in lab.processes:
-        if name == "gnome-session":
-            process.kill()
 
 
 def dialogs(lab):

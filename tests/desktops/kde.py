@@ -6,6 +6,8 @@ import os
 import shutil
 
 NAME = "kde"
+# The session manager, as the lab knows its process.
+MANAGER = "ksmserver"
 ROOT = os.path.join(os.environ.get("KELVANE_DESKTOPS_DIR", ""), "kde")
 LIBDIR = os.path.join(ROOT, "usr", "lib", "x86_64-linux-gnu")
 END_SESSION = ["--dest=org.kde.Shutdown", "/Shutdown", "org.kde.Shutdown.logout"]
@@ -45,7 +47,7 @@ def start(lab):
                 "XDG_DATA_DIRS=%s %s\n" % (LIBDIR, env["XDG_DATA_DIRS"],
                                           os.path.join(ROOT, "usr", "bin", "plasma-shutdown")))
     lab.launch("openbox", ["openbox", "--sm-disable"], env=env)
-    manager = lab.launch("ksmserver", [os.path.join(ROOT, "usr", "bin", "ksmserver"),
+    manager = lab.launch(MANAGER, [os.path.join(ROOT, "usr", "bin", "ksmserver"),
                                        "--no-lockscreen"], env=env)
     address = os.path.join(lab.runtime, "KSMserver_" + lab.env["DISPLAY"].replace(":", "_"))
     lab.wait_for(lambda: os.path.exists(address) and
@@ -57,16 +59,6 @@ def start(lab):
                     KDE_SESSION_VERSION="5", DESKTOP_SESSION="plasma",
                     SESSION_MANAGER=session_manager)
     return programs
-
-
-def session_ended(lab):
-    return all(p.poll() is not None for name, p in lab.processes if name == "ksmserver")
-
-
-def kill(lab):
-    for name, process in lab.processes:
-        if name == "ksmserver":
-            process.kill()
 
 
 def check(lab, action):

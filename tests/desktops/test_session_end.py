@@ -141,7 +141,7 @@ def manager_dies(desktop, exe, witness):
     with desktop_lab.Lab(desktop, exe, witness) as lab:
         program = lab.start_program(SETTINGS)
         window = program.window()
-        desktop.kill(lab)
+        lab.kill(desktop.MANAGER)
         time.sleep(1)
         used = cpu_seconds(program.process.pid)
         time.sleep(3)
@@ -244,7 +244,7 @@ def run_case(desktop, exe, witness, case):
         if method:
             at.wait_until(lambda: lab.logind_calls(method), 15, "logind's %s" % method)
         else:
-            at.wait_until(lambda: desktop.session_ended(lab), 15, "the end of the session")
+            at.wait_until(lambda: lab.ended(desktop.MANAGER), 15, "the end of the session")
         time.sleep(0.5)  # anything more that would come
 
         asked = first_call_to(lab, desktop.SERVICE_CALLED, desktop.REQUESTS[action])

@@ -4,6 +4,8 @@ import re
 import shutil
 
 NAME = "xfce"
+# The session manager, as the lab knows its process.
+MANAGER = "xfce4-session"
 SERVICE = "org.xfce.SessionManager"
 
 
@@ -15,7 +17,7 @@ def available():
 def start(lab):
     env = dict(lab.env, XDG_CURRENT_DESKTOP="XFCE", XDG_SESSION_DESKTOP="xfce",
                DESKTOP_SESSION="xfce")
-    manager = lab.launch("xfce4-session", ["xfce4-session"], env=env)
+    manager = lab.launch(MANAGER, ["xfce4-session"], env=env)
     lab.wait_for(lambda: lab.owned(SERVICE) or
                  manager.poll() is not None, 20, "xfce4-session on the session bus")
     return dict(env, SESSION_MANAGER=lab.session_manager_address(manager.pid))
@@ -27,16 +29,6 @@ SERVICE_CALLED = SERVICE
 REQUESTS = {"shutdown": ("Shutdown",), "reboot": ("Restart",), "logoff": ("Logout",)}
 # After Shutdown and Restart xfce4-session asks logind itself.
 POWER_CALLERS = ("xfce4-session",)
-
-
-def session_ended(lab):
-    return all(p.poll() is not None for name, p in lab.processes if name == "xfce4-session")
-
-
-def kill(lab):
-    for name, process in lab.processes:
-        if name == "xfce4-session":
-            process.kill()
 
 
 def saved_sessions(lab):
