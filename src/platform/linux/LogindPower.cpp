@@ -616,35 +616,36 @@ void LogindPower::nameObjections(Exit exit, std::size_t candidate) {
         manager.service, manager.path, manager.interface, QStringLiteral("GetInhibitors"));
     call.setAutoStartService(false);
     const QString request = requestName(exit);
-    send(m_session, call, kRequestTimeoutMs, [this, request](const QDBusMessage& reply) {
-        QList<QDBusObjectPath> paths;
-        if (reply.type() == QDBusMessage::ReplyMessage)
-            reply.arguments().value(0).value<QDBusArgument>() >> paths;
-        auto objections = std::make_shared<std::vector<GnomeObjection>>(paths.size());
-        auto unanswered = std::make_shared<std::size_t>(paths.size() * 3);
-        const auto finish = [this, request, objections] {
-            report(request, objectionsReason(*objections));
-        };
-        if (paths.isEmpty()) {
-            finish();
-            return;
-        }
-        for (std::size_t i = 0; i < static_cast<std::size_t>(paths.size()); ++i) {
-            for (const char* method : {"GetAppId", "GetReason", "GetFlags"}) {
-                QDBusMessage ask = QDBusMessage::createMethodCall(
-                    sessionManagers()[0].service, paths[static_cast<qsizetype>(i)].path(),
-                    kGnomeInhibitor, QString::fromLatin1(method));
-                ask.setAutoStartService(false);
-                send(m_session, ask, kRequestTimeoutMs,
-                     [objections, unanswered, finish, i, method](const QDBusMessage& answer) {
-                         if (answer.type() == QDBusMessage::ReplyMessage)
-                             (*objections)[i].take(method, answer.arguments().value(0));
-                         if (--*unanswered == 0)
-                             finish();
-                     });
-            }
-        }
-    });
+    send(m_session, call, kRequestTimeoutMs,
+         [this, request, service = manager.service](const QDBusMessage& reply) {
+             QList<QDBusObjectPath> paths;
+             if (reply.type() == QDBusMessage::ReplyMessage)
+                 reply.arguments().value(0).value<QDBusArgument>() >> paths;
+             auto objections = std::make_shared<std::vector<GnomeObjection>>(paths.size());
+             auto unanswered = std::make_shared<std::size_t>(paths.size() * 3);
+             const auto finish = [this, request, objections] {
+                 report(request, objectionsReason(*objections));
+             };
+             if (paths.isEmpty()) {
+                 finish();
+                 return;
+             }
+             for (std::size_t i = 0; i < static_cast<std::size_t>(paths.size()); ++i) {
+                 for (const char* method : {"GetAppId", "GetReason", "GetFlags"}) {
+                     QDBusMessage ask = QDBusMessage::createMethodCall(
+                         service, paths[static_cast<qsizetype>(i)].path(), kGnomeInhibitor,
+                         QString::fromLatin1(method));
+                     ask.setAutoStartService(false);
+                     send(m_session, ask, kRequestTimeoutMs,
+                          [objections, unanswered, finish, i, method](const QDBusMessage& answer) {
+                              if (answer.type() == QDBusMessage::ReplyMessage)
+                                  (*objections)[i].take(method, answer.arguments().value(0));
+                              if (--*unanswered == 0)
+                                  finish();
+                          });
+                 }
+             }
+         });
 }
 
 void LogindPower::exitAroundTheSession(Exit exit, std::size_t candidate) {
