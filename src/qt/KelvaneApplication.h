@@ -1,11 +1,10 @@
 #pragma once
 
+#include "ApplicationId.h"
+
 #include <QApplication>
 
 namespace kelvane {
-
-// The reverse-DNS name of the desktop entry, the icon, the metainfo and the session bus name.
-inline constexpr const char* kApplicationId = "io.github.kelvanepro.kelvane";
 
 // The application object. A failure that no handler catches ends up here: its text is
 // shown in a message box and the program goes on.

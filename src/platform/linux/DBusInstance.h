@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ApplicationId.h"
 #include "InstancePort.h"
 
 #include <QDBusConnection>
@@ -17,7 +18,7 @@ namespace kelvane {
 // from another user are refused. A command's reply waits until the handler answers.
 class DBusInstance final : public InstancePort {
 public:
-    static constexpr const char* kBusName = "io.github.kelvanepro.kelvane";
+    static constexpr const char* kBusName = kApplicationId;
     static constexpr const char* kObjectPath = "/io/github/kelvanepro/kelvane";
     static constexpr const char* kInterface = "io.github.kelvanepro.kelvane.Control1";
     // How long send() waits for the instance, which may still be starting.

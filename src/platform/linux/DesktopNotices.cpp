@@ -1,5 +1,7 @@
 #include "DesktopNotices.h"
 
+#include "ApplicationId.h"
+
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -14,8 +16,6 @@ namespace {
 const QString kService = QStringLiteral("org.freedesktop.Notifications");
 const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
 const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
-// The desktop entry and icon name of the program.
-const QString kApplicationId = QStringLiteral("io.github.kelvanepro.kelvane");
 // The hint "urgency": 2 = critical, which servers show until it is answered.
 constexpr uchar kCritical = 2;
 
@@ -44,11 +44,12 @@ void DesktopNotices::showUrgent(const std::string& title, const std::string& bod
     for (const Action& action : actions)
         pairs << QString::fromStdString(action.key) << QString::fromStdString(action.label);
     const QVariantMap hints{{QStringLiteral("urgency"), QVariant::fromValue(kCritical)},
-                            {QStringLiteral("desktop-entry"), kApplicationId}};
+                            {QStringLiteral("desktop-entry"), QString::fromLatin1(kApplicationId)}};
     const QDBusMessage notify =
-        call(QStringLiteral("Notify"), {QStringLiteral("Kelvane PRO"), QVariant::fromValue(m_id),
-                                        kApplicationId, QString::fromStdString(title),
-                                        QString::fromStdString(body), pairs, hints, kNeverExpires});
+        call(QStringLiteral("Notify"),
+             {QStringLiteral("Kelvane PRO"), QVariant::fromValue(m_id),
+              QString::fromLatin1(kApplicationId), QString::fromStdString(title),
+              QString::fromStdString(body), pairs, hints, kNeverExpires});
     ++m_pendingShows;
     m_closeWhenShown = false;
     auto* watcher = new QDBusPendingCallWatcher(m_session.asyncCall(notify), this);
@@ -70,11 +71,8 @@ void DesktopNotices::close() {
     if (m_pendingShows > 0)
         m_closeWhenShown = true;
     if (m_id != 0)
-        closeNow(std::exchange(m_id, 0));
-}
-
-void DesktopNotices::closeNow(quint32 id) {
-    m_session.asyncCall(call(QStringLiteral("CloseNotification"), {QVariant::fromValue(id)}));
+        m_session.asyncCall(call(QStringLiteral("CloseNotification"),
+                                 {QVariant::fromValue(std::exchange(m_id, 0))}));
 }
 
 void DesktopNotices::setActionHandler(ActionHandler handler) {

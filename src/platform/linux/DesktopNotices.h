@@ -35,8 +35,6 @@ private slots:
     void notificationClosed(quint32 id, quint32 reason);
 
 private:
-    void closeNow(quint32 id);
-
     QDBusConnection m_session;
     ActionHandler m_handler;
     quint32 m_id = 0;

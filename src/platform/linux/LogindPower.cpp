@@ -591,23 +591,16 @@ void LogindPower::askForObjections(Exit exit, std::size_t candidate) {
         handOver(exit, candidate);
         return;
     }
-    const auto go = [this, exit, candidate] {
-        if (exit != Exit::LogOff && sessionManagers()[candidate].endsOnLogindsAnnouncement)
-            exitAroundTheSession(exit, candidate);
-        else
-            handOver(exit, candidate);
-    };
     QDBusMessage call = QDBusMessage::createMethodCall(
         manager.service, manager.path, manager.interface, QStringLiteral("IsInhibited"));
     call.setArguments({QVariant::fromValue(kGnomeInhibitsLogout)});
     call.setAutoStartService(false);
-    send(m_session, call, kRequestTimeoutMs,
-         [this, exit, candidate, go](const QDBusMessage& reply) {
-             if (reply.type() == QDBusMessage::ReplyMessage && reply.arguments().value(0).toBool())
-                 nameObjections(exit, candidate);
-             else
-                 go(); // nobody objects, or the request itself finds out
-         });
+    send(m_session, call, kRequestTimeoutMs, [this, exit, candidate](const QDBusMessage& reply) {
+        if (reply.type() == QDBusMessage::ReplyMessage && reply.arguments().value(0).toBool())
+            nameObjections(exit, candidate);
+        else
+            handOver(exit, candidate); // nobody objects, or the request itself finds out
+    });
 }
 
 void LogindPower::nameObjections(Exit exit, std::size_t candidate) {
@@ -699,6 +692,10 @@ void LogindPower::shutdownAnnounced(bool starting) {
 
 void LogindPower::handOver(Exit exit, std::size_t candidate) {
     const SessionManager& manager = sessionManagers()[candidate];
+    if (exit != Exit::LogOff && manager.endsOnLogindsAnnouncement) {
+        exitAroundTheSession(exit, candidate);
+        return;
+    }
     const SessionManager::Call& request = exit == Exit::LogOff     ? manager.logOff
                                           : exit == Exit::PowerOff ? manager.shutDown
                                                                    : manager.reboot;
