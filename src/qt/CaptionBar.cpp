@@ -3,6 +3,7 @@
 #include "CaptionButton.h"
 #include "SkinStyle.h"
 #include "TextChange.h"
+#include "WindowSystem.h"
 
 #include <QGuiApplication>
 #include <QLinearGradient>
@@ -13,20 +14,6 @@
 #include <cmath>
 
 namespace kelvane {
-
-namespace {
-
-// Wayland gives clients no say over their position: there the compositor moves the window
-// (and does its own snapping, if any). So it does under XWayland, whose X server places a
-// window only as the compositor lets it (Qt asks with _NET_WM_MOVERESIZE), and whose answer is
-// the place the window really has.
-bool compositorMovesWindows() {
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland")) ||
-           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
-           qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland");
-}
-
-} // namespace
 
 CaptionBar::CaptionBar(const SkinStyle& style, QWidget* window)
     : QWidget(window)
@@ -142,7 +129,7 @@ void CaptionBar::mousePressEvent(QMouseEvent* event) {
         QWidget::mousePressEvent(event);
         return;
     }
-    if (compositorMovesWindows() && m_window->windowHandle()) {
+    if (WindowSystem::compositorMovesWindows() && m_window->windowHandle()) {
         m_window->windowHandle()->startSystemMove();
         return;
     }

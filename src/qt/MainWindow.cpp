@@ -9,12 +9,12 @@
 #include "SkinnedFrame.h"
 #include "TrayIcon.h"
 #include "WindowShell.h"
+#include "WindowSystem.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QMenu>
 #include <QVBoxLayout>
 #include <vector>
@@ -275,7 +275,7 @@ void MainWindow::setBounds(const WindowRect& bounds) {
 }
 
 bool MainWindow::knowsPlace() const {
-    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    return !WindowSystem::isWayland();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -1,8 +1,8 @@
 #include "TrayIcon.h"
 
 #include "ImageList.h"
+#include "WindowSystem.h"
 
-#include <QGuiApplication>
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <utility>
@@ -64,8 +64,7 @@ void TrayIcon::setIconVisible(bool visible) {
     m_visible = visible;
     // Qt's embedding tray is X11's: on Wayland without a StatusNotifier host nothing can show
     // the icon, and Qt's try only warns on stderr. Once a host runs, the next show reaches it.
-    if (visible && QGuiApplication::platformName().startsWith(QLatin1String("wayland")) &&
-        !isTrayAvailable())
+    if (visible && WindowSystem::isWayland() && !isTrayAvailable())
         return;
     m_tray->setVisible(visible);
 }

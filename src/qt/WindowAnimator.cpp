@@ -1,7 +1,8 @@
 #include "WindowAnimator.h"
 
+#include "WindowSystem.h"
+
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QRegion>
 #include <QWidget>
 #include <memory>
@@ -25,7 +26,7 @@ void WindowAnimator::setClock(std::function<qint64()> nowMs) {
 }
 
 bool WindowAnimator::platformSetsOpacity() {
-    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    return !WindowSystem::isWayland();
 }
 
 void WindowAnimator::fadeOutAndHide(int durationMs) {

@@ -2,8 +2,10 @@
 
 #include "SkinnedFrame.h"
 #include "TrayIcon.h"
+#include "WindowSystem.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QWidget>
 #include <QWindowStateChangeEvent>
@@ -134,10 +136,21 @@ void WindowShell::restoreTaskbarWindow() {
 
 void WindowShell::showMainWindowNormal() {
     m_animator.cancel();
-    if (m_window.isMinimized())
-        m_window.showNormal();
-    else
+    if (!m_window.isVisible()) {
         m_window.show();
+    } else if (WindowSystem::isWayland() && !QGuiApplication::focusWindow()) {
+        // xdg-shell has no request to leave "minimised", and Qt's idea of it follows what the
+        // compositor last said (on KWin the state reads "normal" once the window is out of
+        // sight): a window of a program without focus is mapped anew, a new toplevel the
+        // compositor shows as any new window.
+        m_window.hide();
+        m_window.setWindowState(m_window.windowState() & ~Qt::WindowMinimized);
+        m_window.show();
+    } else if (m_window.isMinimized()) {
+        m_window.showNormal();
+    } else {
+        m_window.show();
+    }
 }
 
 void WindowShell::restoreApplication() {

@@ -96,7 +96,7 @@ class Sway:
         config = os.path.join(self.dir, "sway.config")
         with open(config, "w") as f:
             f.write("output HEADLESS-1 resolution 1280x800 position 0 0 bg #336699 solid_color\n"
-                    "focus_follows_mouse no\nexec env > %s/sway.env\n" % self.run)
+                    "focus_follows_mouse no\nxwayland force\nexec env > %s/sway.env\n" % self.run)
         self.log = open(os.path.join(self.dir, "sway.log"), "w")
         env = {"PATH": "/usr/bin:/bin", "HOME": self.home, "XDG_CONFIG_HOME": self.home,
                "XDG_RUNTIME_DIR": self.run, "LANG": "C.UTF-8", "WLR_BACKENDS": "headless",
@@ -115,6 +115,13 @@ class Sway:
                      if "=" in line)
         self.wayland = os.path.join(self.run, given["WAYLAND_DISPLAY"])
         self.swaysock = given.get("SWAYSOCK", "")
+        # XWayland lets in only the compositor's user at first; root's clients too, then.
+        self.display = given.get("DISPLAY", "")
+        if self.display:
+            at.wait_until(lambda: subprocess.run(
+                ["setpriv", "--reuid=%d" % user.pw_uid, "--regid=%d" % user.pw_gid,
+                 "--clear-groups", "env", "-i", "DISPLAY=" + self.display, "xhost",
+                 "+si:localuser:root"], capture_output=True).returncode == 0, 10, "XWayland")
         # The tray host: waybar with its tray module alone.
         bar = os.path.join(self.dir, "waybar.json")
         with open(bar, "w") as f:
@@ -131,6 +138,22 @@ class Sway:
         return {"WAYLAND_DISPLAY": self.wayland, "XDG_RUNTIME_DIR": self.client,
                 "SWAYSOCK": self.swaysock, "QT_QPA_PLATFORM": "wayland",
                 "XDG_SESSION_TYPE": "wayland", "XDG_CURRENT_DESKTOP": "sway"}
+
+    def xwayland_env(self):
+        """What an X11 client of sway's XWayland needs (and has in a sway session)."""
+        return dict(self.client_env(), DISPLAY=self.display, QT_QPA_PLATFORM="xcb")
+
+    def windows(self):
+        """sway's windows, each with its name, pid, shell (xdg_shell, xwayland) and rect."""
+        found = []
+
+        def walk(node):
+            if node.get("pid"):
+                found.append(node)
+            for child in node.get("nodes", []) + node.get("floating_nodes", []):
+                walk(child)
+        walk(self.tree())
+        return found
 
     def tree(self):
         import json
@@ -150,6 +173,199 @@ class Sway:
             shutil.rmtree(self.dir, ignore_errors=True)
         else:
             print("sway's output:\n" + self.output()[-3000:])
+        return False
+
+
+class VirtualPointer:
+    """A mouse on a wlroots compositor (tests/e2e/VirtualPointer.cpp), plugged in for as long
+    as it is open; moves and drags as a hand does, in small steps."""
+
+    def __init__(self, program, env):
+        self.process = subprocess.Popen([program], env=dict(os.environ, **env), text=True,
+                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        ready = self.process.stdout.readline().strip()
+        assert ready == "ready", "the virtual pointer did not start: %r" % ready
+        self.at = None
+
+    def send(self, command):
+        self.process.stdin.write(command + "\n")
+        self.process.stdin.flush()
+        answer = self.process.stdout.readline().strip()
+        assert answer == "ok", "%s: %s" % (command, answer)
+
+    def move(self, x, y, steps=1, pause=0.02):
+        start = self.at or (x, y)
+        for step in range(1, steps + 1):
+            self.send("move %d %d" % (start[0] + (x - start[0]) * step // steps,
+                                      start[1] + (y - start[1]) * step // steps))
+            time.sleep(pause)
+        self.at = (x, y)
+
+    def drag(self, start, end):
+        self.move(*start)
+        time.sleep(0.2)
+        self.send("down")
+        time.sleep(0.2)
+        self.move(*end, steps=20)
+        time.sleep(0.2)
+        self.send("up")
+
+    def close(self):
+        self.process.stdin.close()
+        self.process.wait(5)
+
+
+class KWin:
+    """KWin 5.27 headless (`kwin_wayland --virtual`, with its XWayland), on the desktop's
+    session bus, with waybar as the StatusNotifier tray (there is no plasmashell). The window
+    state comes from KWin itself: windows() runs a KWin script loaded over D-Bus, whose print()
+    KWin writes to its own output."""
+
+    name = "kwin"
+    SOCKET = "kelvane-kwin"
+    WINDOWS_JS = r"""
+var out = [];
+var list = workspace.clientList();
+for (var i = 0; i < list.length; i++) {
+    var c = list[i];
+    out.push({caption: c.caption, pid: c.pid, minimized: c.minimized,
+              active: c === workspace.activeClient, stacking: c.stackingOrder,
+              x11: c.windowId !== 0 && c.windowId !== undefined, dialog: c.dialog,
+              transient: c.transient, keepAbove: c.keepAbove, hidden: c.hidden,
+              hiddenInternal: c.hiddenInternal, visible: c.visible, utility: c.utility});
+}
+print(TOKEN + JSON.stringify(out));
+"""
+
+    def __init__(self):
+        self.dir = tempfile.mkdtemp(prefix="kelvane-kwin-")
+        self.run = os.path.join(self.dir, "run")
+        self.home = os.path.join(self.dir, "home")
+        self.processes = []
+        self.scripts = 0
+
+    @staticmethod
+    def available():
+        return all(shutil.which(p) for p in ("kwin_wayland", "Xwayland", "waybar")) and \
+            Weston.available()
+
+    def __enter__(self):
+        os.makedirs(self.run, mode=0o700)
+        os.makedirs(os.path.join(self.home, ".config"))
+        # Minimise and restore take effect at once, not at the end of an animation.
+        with open(os.path.join(self.home, ".config", "kdeglobals"), "w") as f:
+            f.write("[KDE]\nAnimationDurationFactor=0\n")
+        # KWin runs its "application" once Wayland and XWayland are up, with DISPLAY set.
+        child = os.path.join(self.dir, "started")
+        with open(child, "w") as f:
+            f.write("#!/bin/sh\nenv > %s/env.tmp && mv %s/env.tmp %s/env\nexec sleep infinity\n"
+                    % (self.dir, self.dir, self.dir))
+        os.chmod(child, 0o755)
+        # The packaged binary carries a file capability (cap_sys_resource) that a container's
+        # bounding set may lack, which makes exec fail with EPERM; a copy carries none.
+        binary = os.path.join(self.dir, "kwin_wayland")
+        shutil.copy(shutil.which("kwin_wayland"), binary)
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        env.update(HOME=self.home, XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
+                   XDG_DATA_HOME=os.path.join(self.home, ".local", "share"),
+                   XDG_CACHE_HOME=os.path.join(self.home, ".cache"), XDG_RUNTIME_DIR=self.run,
+                   XDG_SESSION_TYPE="wayland", XDG_CURRENT_DESKTOP="KDE",
+                   KDE_FULL_SESSION="true", KDE_SESSION_VERSION="5")
+        env.pop("QT_QPA_PLATFORM", None)
+        self.log_path = os.path.join(self.dir, "kwin.log")
+        self.log = open(self.log_path, "w")
+        self.processes.append(subprocess.Popen(
+            [binary, "--virtual", "--socket", self.SOCKET, "--width", "1280", "--height", "800",
+             "--xwayland", "--no-lockscreen", "--no-kactivities", child],
+            env=env, stdout=self.log, stderr=subprocess.STDOUT, start_new_session=True))
+        started = os.path.join(self.dir, "env")
+        at.wait_until(lambda: os.path.exists(started) or self.processes[0].poll() is not None,
+                      30, "KWin with its XWayland")
+        assert self.processes[0].poll() is None, self.output()
+        given = dict(line.split("=", 1) for line in open(started).read().splitlines()
+                     if "=" in line)
+        self.display = given["DISPLAY"]
+        self.xauthority = given.get("XAUTHORITY", "")
+        bar = os.path.join(self.dir, "waybar.json")
+        with open(bar, "w") as f:
+            f.write('{"layer": "top", "height": 28, "modules-right": ["tray"],'
+                    ' "tray": {"icon-size": 20}}')
+        self.processes.append(subprocess.Popen(
+            ["waybar", "-c", bar], env=dict(os.environ, NO_AT_BRIDGE="1", **self.client_env()),
+            stdout=self.log, stderr=subprocess.STDOUT, start_new_session=True))
+        at.wait_until(lambda: at.name_owned("org.kde.StatusNotifierWatcher"), 15,
+                      "waybar's StatusNotifierWatcher")
+        return self
+
+    def client_env(self):
+        return {"WAYLAND_DISPLAY": os.path.join(self.run, self.SOCKET),
+                "XDG_RUNTIME_DIR": self.run, "QT_QPA_PLATFORM": "wayland",
+                "XDG_SESSION_TYPE": "wayland", "XDG_CURRENT_DESKTOP": "KDE"}
+
+    def xwayland_env(self):
+        """What an X11 client of KWin's XWayland needs."""
+        env = dict(self.client_env(), DISPLAY=self.display, QT_QPA_PLATFORM="xcb")
+        if self.xauthority:
+            env["XAUTHORITY"] = self.xauthority
+        return env
+
+    def script(self, body, timeout=5):
+        """Runs a KWin script; returns the lines it printed with print(TOKEN + ...)."""
+        import dbus
+        import json
+        self.scripts += 1
+        token = "KELVANE%d " % self.scripts
+        path = os.path.join(self.dir, "script%d.js" % self.scripts)
+        with open(path, "w") as f:
+            f.write("var TOKEN = %s;\n" % json.dumps(token) + body)
+        start = os.path.getsize(self.log_path)
+        kwin = dbus.SessionBus().get_object("org.kde.KWin", "/Scripting")
+        name = "kelvane%d" % self.scripts
+        number = kwin.loadScript(path, name, signature="ss",
+                                 dbus_interface="org.kde.kwin.Scripting")
+        try:
+            dbus.SessionBus().get_object("org.kde.KWin", "/%d" % number).run(
+                dbus_interface="org.kde.kwin.Script")
+
+            def printed():
+                with open(self.log_path, errors="replace") as f:
+                    f.seek(start)
+                    return [line.split(token, 1)[1].rstrip("\n") for line in f if token in line]
+            return at.wait_until(printed, timeout, "the KWin script's answer")
+        finally:
+            kwin.unloadScript(name, dbus_interface="org.kde.kwin.Scripting")
+
+    def windows(self):
+        """KWin's windows: caption, pid, minimized, active, stacking (higher is above), ..."""
+        import json
+        return json.loads(self.script(self.WINDOWS_JS)[0])
+
+    def activate(self, caption):
+        """Activates a window as a click on it would (KWin's own activation)."""
+        import json
+        self.script("var list = workspace.clientList();\n"
+                    "for (var i = 0; i < list.length; i++)\n"
+                    "    if (list[i].caption === %s) workspace.activeClient = list[i];\n"
+                    "print(TOKEN + 'done');\n" % json.dumps(caption))
+
+    def output(self):
+        with open(self.log_path, errors="replace") as f:
+            return f.read()
+
+    def __exit__(self, *exc):
+        for process in reversed(self.processes):
+            at.stop_process(process)
+        # What KWin started (XWayland, the child) went with its session.
+        for process in self.processes[:1]:
+            try:
+                os.killpg(process.pid, 9)
+            except ProcessLookupError:
+                pass
+        self.log.close()
+        if exc[0] is None:
+            shutil.rmtree(self.dir, ignore_errors=True)
+        else:
+            print("KWin's output:\n" + self.output()[-3000:])
         return False
 
 
