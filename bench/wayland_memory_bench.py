@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
-"""Memory of the real program as a native Wayland client of a real compositor (weston,
-headless; tests/e2e/wayland.py), beside a bare Qt widgets program (bench/bare_qt_window) as Qt
+"""Memory of the real program as a native Wayland client of a real compositor (weston, sway or
+KWin, headless; tests/e2e/wayland.py), beside a bare Qt widgets program (bench/bare_qt_window) as Qt
 runs it by default and with the same client buffer setting the program makes for itself (no
 OpenGL client buffers: QT_WAYLAND_CLIENT_BUFFER_INTEGRATION=none). Run inside
 scripts/headless-desktop, release build:
 
     /usr/bin/python3 bench/wayland_memory_bench.py build/release/bin/kelvane [--runs N]
-        [--before EXE]
+        [--before EXE] [--compositor weston|sway|kwin]
 
 Each program is started in turn on the same compositor, its window shown; VmRSS is read after
 --settle seconds (default 8). Figures: median [min-max] over the runs, in MB.
@@ -50,6 +50,7 @@ def main():
     parser.add_argument("--before")
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--settle", type=float, default=8.0)
+    parser.add_argument("--compositor", choices=("weston", "sway", "kwin"), default="weston")
     options = parser.parse_args()
     bare = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(options.kelvane))),
                         "bench", "bare_qt_window")
@@ -60,7 +61,8 @@ def main():
     if options.before:
         programs.append(("kelvane before", options.before, {}))
     figures = {name: [] for name, _, _ in programs}
-    with wayland.Weston() as compositor:
+    kind = {"weston": wayland.Weston, "sway": wayland.Sway, "kwin": wayland.KWin}
+    with kind[options.compositor]() as compositor:
         env = dict(os.environ, **compositor.client_env())
         for _ in range(options.runs):
             for name, argv, extra in programs:
@@ -72,6 +74,7 @@ def main():
                     shutil.rmtree(folder, ignore_errors=True)
                 else:
                     figures[name].append(sample(argv, dict(env, **extra), options.settle))
+    print("on %s:" % options.compositor)
     for name, values in figures.items():
         print("%-24s VmRSS %.1f MB [%.1f-%.1f]" % (name, statistics.median(values),
                                                     min(values), max(values)))

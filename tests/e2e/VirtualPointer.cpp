@@ -34,10 +34,14 @@ void outputMode(void* data, wl_output*, uint32_t flags, int32_t width, int32_t h
     }
 }
 
-const wl_output_listener outputListener = {[](void*, wl_output*, int32_t, int32_t, int32_t, int32_t,
-                                              int32_t, const char*, const char*, int32_t) {},
-                                           outputMode, [](void*, wl_output*) {},
-                                           [](void*, wl_output*, int32_t) {}};
+void outputGeometry(void*, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*,
+                    const char*, int32_t) {}
+void outputDone(void*, wl_output*) {}
+void outputScale(void*, wl_output*, int32_t) {}
+void outputText(void*, wl_output*, const char*) {}
+
+const wl_output_listener outputListener = {outputGeometry, outputMode, outputDone,
+                                           outputScale,    outputText, outputText};
 
 void announced(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t) {
     auto* globals = static_cast<Globals*>(data);
