@@ -52,8 +52,7 @@ CommandRead readWireCommand(const InstanceCommand& wire) {
     if (wire.kind == Command::Kind::Start) {
         const std::optional<PowerAction> action = actionOf(wire.action);
         if (!action) {
-            read.error =
-                "'" + wire.action + "' is not an action: shutdown, reboot, logoff or standby";
+            read.error = "'" + wire.action + "' is not an action: " + actionWordList();
             return read;
         }
         command.action = *action;

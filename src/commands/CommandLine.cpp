@@ -119,9 +119,8 @@ StartRequest requestFromArguments(const std::vector<std::string>& commands,
     }
     if (commands.empty()) {
         if (!values.empty())
-            request.error = "'" + values.front() +
-                            "' needs a command before it: --shutdown, --reboot, --logoff or "
-                            "--standby";
+            request.error =
+                "'" + values.front() + "' needs a command before it: " + actionWordList("--");
         return request;
     }
     const std::string& name = commands.front();
@@ -169,6 +168,8 @@ starts and then carries it out):
   --reboot [TIME]     count down to a reboot
   --logoff [TIME]     count down to logging off
   --standby [TIME]    count down to standing by
+  --hibernate [TIME]  count down to hibernating
+  --lock [TIME]       count down to locking the screen
   --pause             pause the countdown (a start resumes it)
   --cancel            stop the countdown
   --status            print the action and the time left, or "Timer stopped"

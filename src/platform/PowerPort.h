@@ -2,6 +2,7 @@
 
 #include "MessageBoxPort.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -9,8 +10,10 @@
 
 namespace kelvane {
 
-// The four power actions of "Choose Action", in the order the program tests them.
-enum class PowerAction { ShutDown, Reboot, LogOff, StandBy };
+// The power actions of "Choose Action", in the order the program tests them: the first four
+// as they always were, then the two added later (hibernate, lock the screen).
+enum class PowerAction { ShutDown, Reboot, LogOff, StandBy, Hibernate, Lock };
+inline constexpr std::size_t kPowerActionCount = 6;
 
 // One power action the program asks the host for.
 struct PowerRequest {
@@ -27,6 +30,8 @@ struct PowerRequest {
 // What the user is told when the privilege a shut down, reboot or log off needs cannot be had.
 inline constexpr const char* kPrivilegeRefusedMessage =
     "Unable to modify security rights for shutdown privileges.";
+// The start of what the user is told when the computer cannot hibernate; the host adds why.
+inline constexpr const char* kCannotHibernateMessage = "This computer cannot hibernate";
 
 // The host's power services, in the program's own terms: each adapter maps a request to its
 // system's calls (the session manager or logind on Linux; the privilege step, ExitWindowsEx and
@@ -52,6 +57,10 @@ public:
     // handler. A stand by returns once the request is made; on some hosts only after the
     // machine has woken.
     virtual std::optional<Refusal> request(const PowerRequest& request) = 0;
+
+    // What stands against `action` before a countdown to it starts, for the plain message box
+    // (a hibernate the host cannot do); nothing where the request itself will find out.
+    virtual std::optional<Refusal> refusalOf(PowerAction /*action*/) { return std::nullopt; }
 
     // Where late failures go; set once by the power actions.
     virtual void setFailureHandler(FailureHandler handler) = 0;

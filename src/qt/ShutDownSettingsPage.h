@@ -42,7 +42,7 @@ protected:
 
 private:
     Scheduler& m_scheduler;
-    std::array<QRadioButton*, 4> m_radios{};
+    std::array<QRadioButton*, kPowerActionCount> m_radios{};
     QGroupBox* m_timeGroup;
     SpinEdit* m_hours;
     SpinEdit* m_minutes;

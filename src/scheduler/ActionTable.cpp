@@ -2,8 +2,8 @@
 
 namespace kelvane {
 
-const std::array<ActionRow, 4>& actionRows() {
-    static const std::array<ActionRow, 4> rows{{
+const std::array<ActionRow, kPowerActionCount>& actionRows() {
+    static const std::array<ActionRow, kPowerActionCount> rows{{
         {PowerAction::ShutDown, "ShutDown", "ShutDown", "shutdown", "ShutDown", "ShutDown",
          "Time before ShutDown", 1, false, "Your computer will shut down in "},
         {PowerAction::Reboot, "Reboot", "Reboot", "reboot", "Reboot", "Reboot",
@@ -12,8 +12,23 @@ const std::array<ActionRow, 4>& actionRows() {
          "Time before LogOff", 3, false, "Your computer will Log Off, in "},
         {PowerAction::StandBy, "standby", "Stand By", "standby", "Stand By", "Stand By",
          "Time before Stand By", 4, true, "Your computer will Stand By, in "},
+        {PowerAction::Hibernate, "hibernate", "Hibernate", "hibernate", "Hibernate", "Hibernate",
+         "Time before Hibernate", 5, true, "Your computer will hibernate in "},
+        {PowerAction::Lock, "lock", "Lock the screen", "lock", "Lock", "Lock", "Time before Lock",
+         6, false, "Your screen will be locked in "},
     }};
     return rows;
+}
+
+std::string actionWordList(const std::string& prefix) {
+    std::string list;
+    const auto& rows = actionRows();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (i > 0)
+            list += i + 1 == rows.size() ? " or " : ", ";
+        list += prefix + rows[i].word;
+    }
+    return list;
 }
 
 const ActionRow& actionRow(PowerAction action) {

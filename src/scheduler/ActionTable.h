@@ -3,6 +3,7 @@
 #include "PowerPort.h"
 
 #include <array>
+#include <string>
 
 namespace kelvane {
 
@@ -17,13 +18,18 @@ struct ActionRow {
     const char* clickedCaption;   // the action label after a click on the radio
     const char* startupCaption;   // the action label as set at start-up
     const char* timeGroupCaption; // the time group's caption after a click on the radio
-    int storedAs;                 // CheckBoxes/Action in the settings file
+    int storedAs;                 // CheckBoxes/Action in the settings file (1 to 4 always; a
+                                  // reader that knows only those leaves the later ones alone)
     bool suspends;                // suspends the machine rather than ending the session
     const char* warningSentence;  // the spoken warning, followed by the lead time and "seconds"
 };
 
-// The rows in the order ShutDown, Reboot, LogOff, StandBy.
-const std::array<ActionRow, 4>& actionRows();
+// The rows in the order ShutDown, Reboot, LogOff, StandBy, Hibernate, Lock.
+const std::array<ActionRow, kPowerActionCount>& actionRows();
 const ActionRow& actionRow(PowerAction action);
+
+// The action words in the table's order for a one-line message, each after `prefix`:
+// "shutdown, reboot, logoff, standby, hibernate or lock" ("--shutdown, ... or --lock").
+std::string actionWordList(const std::string& prefix = "");
 
 } // namespace kelvane

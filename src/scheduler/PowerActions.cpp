@@ -23,6 +23,13 @@ PowerActions::PowerActions(PowerPort& power, MessageBoxPort& messages)
     });
 }
 
+bool PowerActions::mayCountDownTo(PowerAction action) {
+    const auto refusal = m_power.refusalOf(action);
+    if (refusal)
+        m_messages.plainMessage(refusal->message, refusal->type);
+    return !refusal;
+}
+
 void PowerActions::perform(const PowerRequest& request) {
     if (const auto refusal = m_power.request(request))
         m_messages.plainMessage(refusal->message, refusal->type);

@@ -161,6 +161,8 @@ void Scheduler::restartIdleTick() {
 }
 
 void Scheduler::startCountdown(StartFrom from) {
+    if (m_chosen && !m_power.mayCountDownTo(m_chosen->action))
+        return;
     if (from == StartFrom::Button)
         m_sound.playSound(std::nullopt, snd::ASYNC);
     if (!m_tickTimer->isActive())
@@ -218,7 +220,8 @@ void Scheduler::fireAction() {
     m_chosen = &actionRow(m_checked);
     if (m_chosen->suspends) {
         // Our own lock must not hold back our own stand-by: it goes first.
-        m_keepAwake.allowSleep([this] { m_power.perform({PowerAction::StandBy}); });
+        const PowerAction action = m_chosen->action;
+        m_keepAwake.allowSleep([this, action] { m_power.perform({action}); });
         return;
     }
     m_keepAwake.allowSleep();

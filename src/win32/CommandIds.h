@@ -54,6 +54,8 @@ enum Control : int {
     Reboot,
     LogOff,
     standby,
+    hibernate,
+    lock,
     hour = 2210,
     minute = 2212,
     bsSkinButton1 = 2220,

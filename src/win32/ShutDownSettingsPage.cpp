@@ -6,6 +6,8 @@
 #include "Ui.h"
 #include "Win32Wide.h"
 
+#include <algorithm>
+
 namespace kelvane::win32 {
 
 ShutDownSettingsPage::ShutDownSettingsPage(Panel& page, Scheduler& scheduler)
@@ -16,14 +18,16 @@ ShutDownSettingsPage::ShutDownSettingsPage(Panel& page, Scheduler& scheduler)
     const int height = area.bottom;
     page.addGroup(L"Choose Action", rectAt(8, 4, 216, height - 10));
     int radioId = ids::ShutDown;
+    // Every action fits the group: 34 pixels apart where the page is tall enough, closer where not.
+    const int step = std::min(34, (height - 60) / static_cast<int>(actionRows().size()));
     for (const ActionRow& row : actionRows()) {
         const auto index = static_cast<std::size_t>(row.action);
         const std::wstring caption = toWide(row.radioCaption);
         const std::wstring name = toWide(row.radioName);
-        m_radios[index] =
-            page.add(L"BUTTON", caption.c_str(),
-                     WS_TABSTOP | BS_AUTORADIOBUTTON | (index == 0 ? WS_GROUP : 0),
-                     rectAt(24, 34 + static_cast<int>(index) * 34, 180, 20), radioId, name.c_str());
+        m_radios[index] = page.add(L"BUTTON", caption.c_str(),
+                                   WS_TABSTOP | BS_AUTORADIOBUTTON | (index == 0 ? WS_GROUP : 0),
+                                   rectAt(24, 34 + static_cast<int>(index) * step, 180, 20),
+                                   radioId, name.c_str());
         page.setHandCursor(m_radios[index]);
         const PowerAction action = row.action;
         page.onCommand(radioId, [this, action](int code) {

@@ -39,7 +39,7 @@ public:
 
 private:
     Scheduler& m_scheduler;
-    std::array<HWND, 4> m_radios{};
+    std::array<HWND, kPowerActionCount> m_radios{};
     HWND m_timeGroup;
     std::unique_ptr<SpinEdit> m_hours;
     std::unique_ptr<SpinEdit> m_minutes;

@@ -83,7 +83,8 @@ inline std::vector<CommandLineCase> commandLineBadInput() {
          {"2m"},
          Kind::Error,
          {},
-         "'2m' needs a command before it: --shutdown, --reboot, --logoff or --standby"},
+         "'2m' needs a command before it: --shutdown, --reboot, --logoff, --standby, --hibernate "
+         "or --lock"},
         {"TimeAfterCancel", {"--cancel", "2m"}, Kind::Error, {}, "--cancel takes no TIME ('2m')"},
         {"TwoTimes",
          {"--reboot", "2m", "3m"},

@@ -182,7 +182,8 @@ TEST_F(Commands, TheDeskKeepsCommandsUntilTheProgramHasStartedAndAnswersInOrder)
     InstanceReply refused;
     starting.receive({Kind::Start, "Reboot", "2m"},
                      [&refused](const InstanceReply& reply) { refused = reply; });
-    EXPECT_EQ(refused.error, "'Reboot' is not an action: shutdown, reboot, logoff or standby");
+    EXPECT_EQ(refused.error,
+              "'Reboot' is not an action: shutdown, reboot, logoff, standby, hibernate or lock");
     EXPECT_THAT(answers, ::testing::IsEmpty());
     EXPECT_EQ(rig.scheduler.state().running, 0);
     starting.open(runner);

@@ -5,8 +5,10 @@
 namespace kelvane::testing {
 namespace {
 
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 class PowerAction_ : public SchedulerFixture {
 protected:
@@ -79,6 +81,30 @@ TEST_F(PowerAction_, StandByAsksForTheSuspendAloneAndEndsSilentlyInFired) {
     EXPECT_THAT(messages.shown, IsEmpty());
 }
 
+TEST_F(PowerAction_, HibernateSuspendsAndLockLeavesTheProgramOpen) {
+    fire(PowerAction::Hibernate);
+    EXPECT_THAT(power.suspends, ElementsAre(PowerRequest{PowerAction::Hibernate}));
+    fire(PowerAction::Lock);
+    EXPECT_THAT(power.exits, ElementsAre(PowerRequest{PowerAction::Lock}));
+    EXPECT_FALSE(scheduler.isTicking());
+    EXPECT_THAT(view.calls, Not(Contains("close main")));
+    EXPECT_THAT(messages.shown, IsEmpty());
+}
+
+// Where the host says beforehand that it cannot (no hibernation), the countdown does not run.
+TEST_F(PowerAction_, ACountdownTheHostRefusesBeforehandDoesNotStart) {
+    power.refusalBefore =
+        PowerPort::Refusal{"This computer cannot hibernate (no swap).", MessageType::Warning};
+    scheduler.checkAction(PowerAction::Hibernate);
+    setTime(0, 2);
+    scheduler.startCountdown(StartFrom::Button);
+    EXPECT_FALSE(scheduler.isRunning());
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, "This computer cannot hibernate (no swap).");
+    ticks(200);
+    EXPECT_THAT(power.suspends, IsEmpty());
+}
+
 TEST_F(PowerAction_, AfterAStandByEitherStartRunsTheSetTimeAgain) {
     setTime(0, 2);
     fire(PowerAction::StandBy);
@@ -131,7 +157,10 @@ INSTANTIATE_TEST_SUITE_P(
         SelectionCase{PowerAction::Reboot, "reboot", "Reboot", "Reboot", "Time before Reboot"},
         SelectionCase{PowerAction::LogOff, "logoff", "Logoff", "LogOff", "Time before LogOff"},
         SelectionCase{PowerAction::StandBy, "standby", "Stand By", "Stand By",
-                      "Time before Stand By"}));
+                      "Time before Stand By"},
+        SelectionCase{PowerAction::Hibernate, "hibernate", "Hibernate", "Hibernate",
+                      "Time before Hibernate"},
+        SelectionCase{PowerAction::Lock, "lock", "Lock", "Lock", "Time before Lock"}));
 
 TEST_F(SchedulerFixture, CheckingTheCheckedRadioRunsNoHandler) {
     scheduler.checkAction(PowerAction::LogOff);

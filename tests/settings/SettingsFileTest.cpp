@@ -345,7 +345,9 @@ INSTANTIATE_TEST_SUITE_P(Values, ActionLoad,
                                            ActionCase{"Three", "3", PowerAction::LogOff},
                                            ActionCase{"Four", "4", PowerAction::StandBy},
                                            ActionCase{"LeadingZero", "04", std::nullopt},
-                                           ActionCase{"Five", "5", std::nullopt},
+                                           ActionCase{"Five", "5", PowerAction::Hibernate},
+                                           ActionCase{"Six", "6", PowerAction::Lock},
+                                           ActionCase{"Seven", "7", std::nullopt},
                                            ActionCase{"Empty", "", std::nullopt}),
                          [](const ::testing::TestParamInfo<ActionCase>& param) {
                              return std::string(param.param.name);
@@ -359,10 +361,9 @@ TEST_F(SettingsOnDisk, AlertWordsCountLetterCase) {
 
 TEST_F(SettingsOnDisk, SaveThisActionWritesItsNumberAndStandbyReachesTheSameSection) {
     store(kFirstStartFile);
-    const std::pair<PowerAction, const char*> rows[] = {{PowerAction::Reboot, "2"},
-                                                        {PowerAction::LogOff, "3"},
-                                                        {PowerAction::StandBy, "4"},
-                                                        {PowerAction::ShutDown, "1"}};
+    const std::pair<PowerAction, const char*> rows[] = {
+        {PowerAction::Reboot, "2"},    {PowerAction::LogOff, "3"}, {PowerAction::StandBy, "4"},
+        {PowerAction::Hibernate, "5"}, {PowerAction::Lock, "6"},   {PowerAction::ShutDown, "1"}};
     for (const auto& [action, number] : rows) {
         parts->scheduler.checkAction(action);
         ASSERT_TRUE(parts->settings.saveDefaultAction());

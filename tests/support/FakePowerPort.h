@@ -13,7 +13,8 @@ namespace kelvane {
 
 // How a failed expectation names a request: "ShutDown", "ShutDown (no power off)".
 inline void PrintTo(const PowerRequest& request, std::ostream* out) {
-    static const char* const names[] = {"ShutDown", "Reboot", "LogOff", "StandBy"};
+    static const char* const names[] = {"ShutDown", "Reboot",    "LogOff",
+                                        "StandBy",  "Hibernate", "Lock"};
     *out << names[static_cast<int>(request.action)];
     if (!request.powerOff)
         *out << " (no power off)";
@@ -27,7 +28,9 @@ namespace kelvane::testing {
 class FakePowerPort final : public PowerPort {
 public:
     std::optional<Refusal> request(const PowerRequest& request) override {
-        (request.action == PowerAction::StandBy ? suspends : exits).push_back(request);
+        const bool sleeps =
+            request.action == PowerAction::StandBy || request.action == PowerAction::Hibernate;
+        (sleeps ? suspends : exits).push_back(request);
         return refusal;
     }
     void setFailureHandler(FailureHandler handler) override { failureHandler = std::move(handler); }
@@ -38,10 +41,14 @@ public:
             then();
     }
 
+    std::optional<Refusal> refusalOf(PowerAction /*action*/) override { return refusalBefore; }
+
     // What every request is answered with: nothing (handed on), or a refusal.
     std::optional<Refusal> refusal;
+    // What stands against every action before its countdown starts.
+    std::optional<Refusal> refusalBefore;
 
-    // What was asked for: shut down, reboot and log off; stand by.
+    // What was asked for: shut down, reboot, log off and lock; stand by and hibernate.
     std::vector<PowerRequest> exits;
     std::vector<PowerRequest> suspends;
     std::vector<std::uint32_t> waitLimits;

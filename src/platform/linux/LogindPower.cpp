@@ -112,6 +112,10 @@ constexpr quint32 kPolkitAllowUserInteraction = 1;
 
 const QString kCanPowerOff = QStringLiteral("CanPowerOff");
 const QString kCanReboot = QStringLiteral("CanReboot");
+const QString kCanHibernate = QStringLiteral("CanHibernate");
+
+// The desktop's screen locker, where logind has no session of ours to lock.
+const QString kScreenSaver = QStringLiteral("org.freedesktop.ScreenSaver");
 
 // Errors that say nobody at that name speaks that interface: try the next way.
 bool isAbsent(const QString& errorName) {
@@ -327,6 +331,8 @@ LogindPower::Exit LogindPower::exitOf(PowerAction action) {
         return Exit::LogOff;
     case PowerAction::ShutDown:
     case PowerAction::StandBy:
+    case PowerAction::Hibernate:
+    case PowerAction::Lock:
         break;
     }
     return Exit::PowerOff;
@@ -394,16 +400,50 @@ std::optional<PowerPort::Refusal> LogindPower::request(const PowerRequest& reque
             sendRequest(request);
         return std::nullopt;
     }
+    if (request.action == PowerAction::Hibernate || request.action == PowerAction::Lock) {
+        if (auto refusal = refusalOf(request.action))
+            return refusal;
+        sendRequest(request);
+        return std::nullopt;
+    }
     if (!allows(request.action))
         return Refusal{kPrivilegeRefusedMessage, MessageType::Error};
     sendRequest(request);
     return std::nullopt;
 }
 
+std::optional<PowerPort::Refusal> LogindPower::refusalOf(PowerAction action) {
+    if (action != PowerAction::Hibernate)
+        return std::nullopt; // a lock takes no privilege, and a failed one is reported
+    if (m_systemNames->isAbsent(kLogind))
+        return Refusal{std::string(kCannotHibernateMessage) + " (systemd-logind is not running).",
+                       MessageType::Warning};
+    const auto answer = m_canAnswers.constFind(kCanHibernate);
+    askCanAnswers();
+    if (answer == m_canAnswers.constEnd() || answer->isEmpty() || *answer == QLatin1String("yes") ||
+        *answer == QLatin1String("challenge"))
+        return std::nullopt;
+    // "na": no swap to hibernate to, or the kernel cannot; "no": not allowed to.
+    const QString why =
+        *answer == QLatin1String("na")
+            ? QStringLiteral(" (it has nowhere to keep the memory, or the system does "
+                             "not offer it).")
+            : QStringLiteral(" (you are not allowed to).");
+    return Refusal{kCannotHibernateMessage + why.toStdString(), MessageType::Warning};
+}
+
 void LogindPower::sendRequest(const PowerRequest& request) {
     if (request.action == PowerAction::StandBy) {
         m_suspendFound = true;
         requestFromLogind(QStringLiteral("Suspend"), {true});
+        return;
+    }
+    if (request.action == PowerAction::Hibernate) {
+        requestFromLogind(QStringLiteral("Hibernate"), {true});
+        return;
+    }
+    if (request.action == PowerAction::Lock) {
+        lockScreen();
         return;
     }
     exitThroughSessionManager(exitOf(request.action), 0);
@@ -473,7 +513,7 @@ bool LogindPower::send(QDBusConnection& bus, const QDBusMessage& call, int timeo
 void LogindPower::askCanAnswers() {
     if (!m_system.isConnected())
         return;
-    for (const QString& method : {kCanPowerOff, kCanReboot}) {
+    for (const QString& method : {kCanPowerOff, kCanReboot, kCanHibernate}) {
         ++m_queries;
         auto* watcher =
             new QDBusPendingCallWatcher(m_system.asyncCall(logindCall(method)), &m_calls);
@@ -495,6 +535,26 @@ bool LogindPower::requestFromLogind(const QString& method, const QVariantList& a
                     if (reply.type() == QDBusMessage::ErrorMessage)
                         fail(method, reply);
                 });
+}
+
+void LogindPower::lockScreen() {
+    // An empty session name is the caller's own session; logind tells the desktop's locker.
+    send(m_system, logindCall(QStringLiteral("LockSession"), {QString()}), kRequestTimeoutMs,
+         [this](const QDBusMessage& reply) {
+             if (reply.type() == QDBusMessage::ReplyMessage)
+                 return;
+             // No logind, or no session of ours in it: the desktop's own locker.
+             const QString logindSaid = describe(reply);
+             send(m_session,
+                  QDBusMessage::createMethodCall(kScreenSaver, QStringLiteral("/ScreenSaver"),
+                                                 kScreenSaver, QStringLiteral("Lock")),
+                  kRequestTimeoutMs, [this, logindSaid](const QDBusMessage& answer) {
+                      if (answer.type() == QDBusMessage::ErrorMessage)
+                          report(QStringLiteral("Lock"),
+                                 QStringLiteral("logind: %1; the desktop's screen saver: %2")
+                                     .arg(logindSaid, describe(answer)));
+                  });
+         });
 }
 
 void LogindPower::exitThroughSessionManager(Exit exit, std::size_t candidate) {

@@ -63,6 +63,11 @@ public:
     // not known to be absent.
     bool canSuspend() const;
 
+    // What stands against a hibernate before it is asked for: logind not running, or its
+    // CanHibernate saying "no" or "na" (in plain words). Nothing for the other actions, nor
+    // before logind's first answer.
+    std::optional<Refusal> refusalOf(PowerAction action) override;
+
     // Sends `request` without the step before it. Shut down, reboot and log off go through the
     // desktop's session manager, the first of GNOME, KDE and Xfce whose session runs:
     //   log off:   GNOME Logout(1)     KDE logout()             Xfce Logout(false, true)
@@ -121,6 +126,9 @@ private:
     void exitAroundTheSession(Exit exit, std::size_t candidate);
     void shutdownAnnounced(bool starting);
     void exitThroughLogind(Exit exit);
+    // logind's LockSession of our own session, else the desktop's org.freedesktop.ScreenSaver
+    // Lock; a failure of both is reported.
+    void lockScreen();
     void terminateOwnSession();
     void terminateSessionByPid();
     void fail(const QString& request, const QDBusMessage& error);

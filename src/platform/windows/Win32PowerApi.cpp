@@ -22,6 +22,7 @@ static_assert(sameType<decltype(Api::exitWindowsEx)>(&::ExitWindowsEx));
 static_assert(sameType<decltype(Api::getModuleHandleA)>(&::GetModuleHandleA));
 static_assert(sameType<decltype(Api::loadLibraryA)>(&::LoadLibraryA));
 static_assert(sameType<decltype(Api::getProcAddress)>(&::GetProcAddress));
+static_assert(sameType<decltype(Api::lockWorkStation)>(&::LockWorkStation));
 
 } // namespace
 
@@ -29,7 +30,7 @@ Win32PowerApi Win32PowerApi::system() {
     return {&::GetVersionExA,         &::GetCurrentProcess,     &::OpenProcessToken,
             &::LookupPrivilegeValueA, &::AdjustTokenPrivileges, &::CloseHandle,
             &::ExitWindowsEx,         &::GetModuleHandleA,      &::LoadLibraryA,
-            &::GetProcAddress};
+            &::GetProcAddress,        &::LockWorkStation};
 }
 
 } // namespace kelvane

@@ -9,9 +9,9 @@ struct _TOKEN_PRIVILEGES;
 namespace kelvane {
 
 // The Win32 functions behind Win32PowerPort. Production uses system(); tests replace the
-// calls that would act on the machine (ExitWindowsEx, and GetProcAddress so that no real
-// SetSuspendState is ever called) with recording fakes. Types are those of <windows.h>;
-// the .cpp checks each one against the real declaration.
+// calls that would act on the machine (ExitWindowsEx, LockWorkStation, and GetProcAddress so
+// that no real SetSuspendState is ever called) with recording fakes. Types are those of
+// <windows.h>; the .cpp checks each one against the real declaration.
 struct Win32PowerApi {
     using Bool = int;
     using Dword = unsigned long;
@@ -31,6 +31,7 @@ struct Win32PowerApi {
     Module(__stdcall* getModuleHandleA)(const char* name);
     Module(__stdcall* loadLibraryA)(const char* name);
     Proc(__stdcall* getProcAddress)(Module module, const char* name);
+    Bool(__stdcall* lockWorkStation)();
 
     // The real functions of kernel32, advapi32 and user32.
     static Win32PowerApi system();

@@ -40,6 +40,8 @@ std::uint32_t exitFlagsOf(const PowerRequest& request) {
         return ewx::REBOOT;
     case PowerAction::LogOff:
     case PowerAction::StandBy:
+    case PowerAction::Hibernate:
+    case PowerAction::Lock:
         break;
     }
     return ewx::LOGOFF;
@@ -52,6 +54,17 @@ std::optional<PowerPort::Refusal> Win32PowerPort::request(const PowerRequest& re
     if (request.action == PowerAction::StandBy) {
         // Returns when the machine wakes or the suspend was refused; the result is not used.
         setSuspendState(false, false, false);
+        return std::nullopt;
+    }
+    if (request.action == PowerAction::Hibernate) {
+        // Returns when the machine is back; a refusal (hibernation off) is said.
+        if (!setSuspendState(true, false, false) && m_failureHandler)
+            m_failureHandler("Hibernate", win32ErrorText(GetLastError()));
+        return std::nullopt;
+    }
+    if (request.action == PowerAction::Lock) {
+        if (!m_api.lockWorkStation() && m_failureHandler)
+            m_failureHandler("Lock", win32ErrorText(GetLastError()));
         return std::nullopt;
     }
     return exitWindows(exitFlagsOf(request));

@@ -33,6 +33,7 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
+using ::testing::StartsWith;
 
 constexpr int kWaitMs = 10000;
 
@@ -79,7 +80,8 @@ protected:
         static const QMap<QString, QString> names{
             {QStringLiteral("gnome"), QStringLiteral("org.gnome.SessionManager")},
             {QStringLiteral("kde"), QStringLiteral("org.kde.ksmserver")},
-            {QStringLiteral("xfce"), QStringLiteral("org.xfce.SessionManager")}};
+            {QStringLiteral("xfce"), QStringLiteral("org.xfce.SessionManager")},
+            {QStringLiteral("screensaver"), QStringLiteral("org.freedesktop.ScreenSaver")}};
         const auto fake = [this, &options](const QString& role) {
             return QStringList{fakeServiceDir() + QStringLiteral("/fake_session_manager.py"),
                                QStringLiteral("--desktop"), role, QStringLiteral("--record"),
@@ -671,6 +673,84 @@ TEST_F(LogindPowerTest, AStandByAsksLogindToSuspend) {
     EXPECT_EQ(recordedCalls[0].args, "[true]");
     EXPECT_EQ(recordedCalls[1].method, "Suspend");
     EXPECT_THAT(failures, IsEmpty());
+}
+
+// --- hibernate and lock ----------------------------------------------------------------
+
+struct HibernateCase {
+    const char* canHibernate; // logind's answer, or nullptr: logind does not run
+    const char* refusalHas;   // nullptr: the countdown may start and Hibernate(true) is asked
+};
+
+void PrintTo(const HibernateCase& testCase, std::ostream* out) {
+    *out << (testCase.canHibernate ? testCase.canHibernate : "no logind");
+}
+
+class Hibernate : public LogindPowerTest, public ::testing::WithParamInterface<HibernateCase> {};
+
+// What logind says stands against a hibernate is said before the countdown runs.
+TEST_P(Hibernate, IsRefusedInPlainWordsWhereLogindCannotAndAskedWhereItCan) {
+    const HibernateCase& c = GetParam();
+    if (c.canHibernate != nullptr) {
+        ASSERT_TRUE(
+            startLogind({QStringLiteral("--can-hibernate"), QString::fromLatin1(c.canHibernate)}));
+    }
+    const auto before = power().refusalOf(PowerAction::Hibernate);
+    const auto refusal = power().request({PowerAction::Hibernate});
+    settle();
+    if (c.refusalHas == nullptr) {
+        EXPECT_FALSE(before);
+        EXPECT_FALSE(refusal);
+        EXPECT_THAT(requestMethods(), ElementsAre("Hibernate"));
+        EXPECT_EQ(requests()[0].args, "[true]");
+    } else {
+        ASSERT_TRUE(before);
+        EXPECT_THAT(before->message, StartsWith(kCannotHibernateMessage));
+        EXPECT_THAT(before->message, HasSubstr(c.refusalHas));
+        ASSERT_TRUE(refusal);
+        EXPECT_THAT(requestMethods(), IsEmpty());
+    }
+    EXPECT_FALSE(power().refusalOf(PowerAction::ShutDown));
+    EXPECT_FALSE(power().refusalOf(PowerAction::Lock));
+    EXPECT_THAT(failures, IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, Hibernate,
+                         ::testing::Values(HibernateCase{"yes", nullptr},
+                                           HibernateCase{"challenge", nullptr},
+                                           HibernateCase{"no", "not allowed"},
+                                           HibernateCase{"na", "nowhere to keep the memory"},
+                                           HibernateCase{nullptr, "logind is not running"}));
+
+TEST_F(LogindPowerTest, ALockAsksLogindToLockOurOwnSession) {
+    ASSERT_TRUE(startLogind());
+    ASSERT_TRUE(startSessionManager(QStringLiteral("screensaver")));
+    EXPECT_FALSE(power().request({PowerAction::Lock}));
+    settle();
+    EXPECT_THAT(requestMethods(), ElementsAre("LockSession"));
+    EXPECT_EQ(requests()[0].args, "[\"\"]");
+    EXPECT_THAT(failures, IsEmpty());
+}
+
+// Outside a logind session (a container, a session logind does not know) the desktop's
+// screen locker is asked; where neither can, the user is told why, both reasons named.
+TEST_F(LogindPowerTest, ALockWithoutALogindSessionGoesToTheDesktopsScreenSaver) {
+    ASSERT_TRUE(startLogind({QStringLiteral("--no-session")}));
+    ASSERT_TRUE(startSessionManager(QStringLiteral("screensaver")));
+    EXPECT_FALSE(power().request({PowerAction::Lock}));
+    settle();
+    EXPECT_THAT(requestMethods(), ElementsAre("LockSession", "Lock"));
+    EXPECT_THAT(failures, IsEmpty());
+}
+
+TEST_F(LogindPowerTest, ALockNobodyCanDoIsReportedWithBothReasons) {
+    ASSERT_TRUE(startLogind({QStringLiteral("--no-session")}));
+    EXPECT_FALSE(power().request({PowerAction::Lock}));
+    settle();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].request, "Lock");
+    EXPECT_THAT(failures[0].reason, HasSubstr("any known session"));
+    EXPECT_THAT(failures[0].reason, HasSubstr("screen saver"));
 }
 
 // --- refusals --------------------------------------------------------------------------

@@ -68,7 +68,8 @@ TEST(Win32Instance, OneServesTheSessionAndTheCommandsOfLaterStartsReachItWithThe
         received.push_back(described(command));
         InstanceReply reply;
         if (command.action == "bogus")
-            reply.error = "'bogus' is not an action: shutdown, reboot, logoff or standby";
+            reply.error =
+                "'bogus' is not an action: shutdown, reboot, logoff, standby, hibernate or lock";
         reply.running = command.kind == Kind::Status;
         reply.action = "reboot";
         reply.secondsLeft = 118;
@@ -89,7 +90,8 @@ TEST(Win32Instance, OneServesTheSessionAndTheCommandsOfLaterStartsReachItWithThe
     EXPECT_THAT(received, ElementsAre("Start reboot '2m'", "Start bogus ''", "Status  ''"));
     ASSERT_TRUE(started && refused && status);
     EXPECT_EQ(started->error, "");
-    EXPECT_EQ(refused->error, "'bogus' is not an action: shutdown, reboot, logoff or standby");
+    EXPECT_EQ(refused->error,
+              "'bogus' is not an action: shutdown, reboot, logoff, standby, hibernate or lock");
     EXPECT_TRUE(status->running);
     EXPECT_EQ(status->action, "reboot");
     EXPECT_EQ(status->secondsLeft, 118u);

@@ -44,6 +44,8 @@ struct Recorded {
     std::vector<Exit> exits;
     BOOL exitResult = TRUE;
     DWORD exitError = 0;
+    int locks = 0;
+    BOOL lockResult = TRUE;
 
     bool moduleLoaded = true; // what the fake GetModuleHandleA answers
     std::vector<std::string> moduleQueries;
@@ -111,6 +113,12 @@ BOOL WINAPI fakeExitWindowsEx(UINT flags, DWORD reason) {
     return recorded.exitResult;
 }
 
+BOOL WINAPI fakeLockWorkStation() {
+    ++recorded.locks;
+    SetLastError(recorded.lockResult ? 0 : ERROR_ACCESS_DENIED);
+    return recorded.lockResult;
+}
+
 HMODULE WINAPI fakeGetModuleHandleA(const char* name) {
     recorded.moduleQueries.push_back(name);
     return recorded.moduleLoaded ? GetModuleHandleA(nullptr) : nullptr;
@@ -143,6 +151,7 @@ Win32PowerApi testApi() {
     api.closeHandle = &recordingCloseHandle;
     api.exitWindowsEx = &fakeExitWindowsEx;
     api.getProcAddress = &fakeGetProcAddress;
+    api.lockWorkStation = &fakeLockWorkStation;
     return api;
 }
 
@@ -361,6 +370,36 @@ TEST_F(Win32Power, StandByPassesThreeFalsesAndReusesTheCachedEntry) {
     EXPECT_EQ(recorded.procLookups.size(), 1u) << "the second stand-by reuses the cached entry";
     EXPECT_EQ(recorded.privilegeName, "");
     EXPECT_THAT(recorded.exits, IsEmpty());
+}
+
+TEST_F(Win32Power, HibernateAsksSetSuspendStateWithTrueAndSaysWhenItIsRefused) {
+    std::vector<std::string> failures;
+    Win32PowerPort port(api);
+    port.setFailureHandler(
+        [&](const std::string& request, const std::string&) { failures.push_back(request); });
+    EXPECT_FALSE(port.request({PowerAction::Hibernate}));
+    ASSERT_EQ(recorded.suspends.size(), 1u);
+    EXPECT_NE(recorded.suspends[0].hibernate, 0);
+    EXPECT_EQ(recorded.suspends[0].force, 0);
+    EXPECT_THAT(failures, IsEmpty());
+    recorded.suspendResult = FALSE; // hibernation turned off
+    EXPECT_FALSE(port.request({PowerAction::Hibernate}));
+    EXPECT_THAT(failures, ElementsAre("Hibernate"));
+    EXPECT_THAT(recorded.exits, IsEmpty());
+}
+
+TEST_F(Win32Power, LockCallsLockWorkStationAndSaysWhenItFails) {
+    std::vector<std::string> failures;
+    Win32PowerPort port(api);
+    port.setFailureHandler(
+        [&](const std::string& request, const std::string&) { failures.push_back(request); });
+    EXPECT_FALSE(port.request({PowerAction::Lock}));
+    recorded.lockResult = FALSE;
+    EXPECT_FALSE(port.request({PowerAction::Lock}));
+    EXPECT_EQ(recorded.locks, 2);
+    EXPECT_THAT(failures, ElementsAre("Lock"));
+    EXPECT_THAT(recorded.exits, IsEmpty());
+    EXPECT_THAT(recorded.suspends, IsEmpty());
 }
 
 TEST_F(Win32Power, AMissingSuspendEntryDoesNothingAndIsLookedUpAgain) {

@@ -12,7 +12,7 @@ logind. It prints "ready" on stdout once it owns the name, and runs until SIGTER
 
 Objects: /org/freedesktop/login1 (org.freedesktop.login1.Manager) with PowerOff, Reboot,
 Halt, Suspend, Hibernate (each b interactive), CanPowerOff, CanReboot, CanSuspend,
-CanHibernate (-> s), TerminateSession(s), GetSessionByPID(u) -> o, ListInhibitors ->
+CanHibernate (-> s), TerminateSession(s), LockSession(s), GetSessionByPID(u) -> o, ListInhibitors ->
 a(ssssuu), Inhibit(s what, s who, s why, s mode) -> h; and the session object it hands out
 (org.freedesktop.login1.Session Terminate(), property Id).
 
@@ -42,6 +42,9 @@ Options:
                          versions without the "self" name do
   --session-id ID        the id of the caller's session (default c1); GetSessionByPID answers
                          /org/freedesktop/login1/session/ID
+  --no-session           the caller belongs to no session: LockSession("") fails with
+                         org.freedesktop.login1.NoSessionForPID, as logind answers a process
+                         outside any session (a container, a service)
   --inhibit-delay-max SECONDS  how long delay locks may hold a shutdown back (default 5)
   --inhibitor "WHAT|WHO|WHY|MODE"  an entry of ListInhibitors (uid 0, pid 1), e.g.
                          "shutdown:sleep|backup|Nightly backup|block"; repeatable
@@ -79,6 +82,7 @@ def parse_args():
     parser.add_argument("--refuse-message", default="refused by the fake logind")
     parser.add_argument("--delay", type=float, default=0.0)
     parser.add_argument("--no-self", action="store_true")
+    parser.add_argument("--no-session", action="store_true")
     parser.add_argument("--session-id", default="c1")
     parser.add_argument("--inhibitor", action="append", default=[])
     parser.add_argument("--inhibit-delay-max", type=float, default=5.0)
@@ -214,6 +218,16 @@ class Manager(dbus.service.Object):
         if failure is None and session_id == "self" and self.options.no_self:
             failure = FakeError("org.freedesktop.login1.NoSuchSession", "No session 'self' known")
         self.answer("TerminateSession", reply, error, failure)
+
+    @dbus.service.method(MANAGER, in_signature="s", out_signature="")
+    def LockSession(self, session_id):
+        # The empty name is the caller's own session.
+        failure = self.begin("LockSession", [session_id])
+        if failure is None and session_id == "" and self.options.no_session:
+            failure = FakeError("org.freedesktop.login1.NoSessionForPID",
+                                "Caller does not belong to any known session")
+        if failure is not None:
+            raise failure
 
     @dbus.service.method(MANAGER, in_signature="u", out_signature="o")
     def GetSessionByPID(self, pid):

@@ -6,7 +6,8 @@ ones were seen to (Debian 12: gnome-session 43, Plasma 5.27, xfce4-session 4.18)
 
 Usage (needs /usr/bin/python3 with python3-dbus and python3-gi):
 
-    fake_session_manager.py --desktop gnome|kde|kde-shutdown|xfce --record FILE [options]
+    fake_session_manager.py --desktop gnome|kde|kde-shutdown|xfce|screensaver --record FILE
+        [options]
 
 The bus is --bus ADDRESS, else $DBUS_STARTER_ADDRESS (the bus that started it on demand), else
 $DBUS_SESSION_BUS_ADDRESS (it refuses to start without one). It prints "ready" on stdout once it owns its name, and runs
@@ -23,6 +24,9 @@ until SIGTERM/SIGINT or until the bus goes.
          logout(), logoutAndShutdown(), logoutAndReboot()
   xfce:  org.xfce.SessionManager   /org/xfce/SessionManager   org.xfce.Session.Manager
          Logout(b show_dialog, b allow_save), Shutdown(b allow_save), Restart(b allow_save)
+  screensaver: org.freedesktop.ScreenSaver  /ScreenSaver  org.freedesktop.ScreenSaver
+         Lock(), the desktop's screen locker (Plasma's, xfce4-screensaver's) as it answers
+         at once and locks afterwards
 
 Options:
   --record FILE          append one JSON line per call, as fake_logind.py does
@@ -184,7 +188,19 @@ class Xfce(Recorder):
         self.end("Restart", [allow_save], reply, error)
 
 
-DESKTOPS = {"gnome": Gnome, "kde": KdeSessionServer, "kde-shutdown": KdeShutdown, "xfce": Xfce}
+class ScreenSaver(Recorder):
+    SERVICE = "org.freedesktop.ScreenSaver"
+    PATH = "/ScreenSaver"
+    INTERFACE = "org.freedesktop.ScreenSaver"
+
+    @dbus.service.method(INTERFACE, in_signature="", out_signature="",
+                         async_callbacks=("reply", "error"))
+    def Lock(self, reply, error):
+        self.end("Lock", [], reply, error)
+
+
+DESKTOPS = {"gnome": Gnome, "kde": KdeSessionServer, "kde-shutdown": KdeShutdown, "xfce": Xfce,
+            "screensaver": ScreenSaver}
 
 
 def main():
