@@ -1,17 +1,11 @@
 #include "Command.h"
 
 #include "ActionTable.h"
+#include "TriggerWords.h"
 
 namespace kelvane {
 
 namespace {
-
-std::optional<PowerAction> actionOf(const std::string& word) {
-    for (const ActionRow& row : actionRows())
-        if (word == row.word)
-            return row.action;
-    return std::nullopt;
-}
 
 std::string twoDigitMinutes(int minutes) {
     return (minutes < 10 ? "0" : "") + std::to_string(minutes);
@@ -37,8 +31,11 @@ InstanceCommand wireCommand(const Command& command) {
         wire.activationToken = command.activationToken;
     if (command.kind == Command::Kind::Start) {
         wire.action = actionRow(command.action).word;
+        const auto words = command.trigger ? triggerWords(*command.trigger) : std::nullopt;
         if (command.time)
             wire.time = timeText(*command.time);
+        else if (words)
+            wire.time = words->option + " " + words->value;
     }
     return wire;
 }
@@ -50,13 +47,22 @@ CommandRead readWireCommand(const InstanceCommand& wire) {
     if (wire.kind == Command::Kind::Show)
         command.activationToken = wire.activationToken;
     if (wire.kind == Command::Kind::Start) {
-        const std::optional<PowerAction> action = actionOf(wire.action);
+        const std::optional<PowerAction> action = actionOfWord(wire.action);
         if (!action) {
             read.error = "'" + wire.action + "' is not an action: " + actionWordList();
             return read;
         }
         command.action = *action;
-        if (!wire.time.empty()) {
+        const std::size_t blank = wire.time.find(' ');
+        if (blank != std::string::npos && isTriggerOption(wire.time.substr(0, blank))) {
+            TriggerParse parsed =
+                parseTriggerOption(wire.time.substr(0, blank), wire.time.substr(blank + 1));
+            if (!parsed.trigger) {
+                read.error = std::move(parsed.error);
+                return read;
+            }
+            command.trigger = parsed.trigger;
+        } else if (!wire.time.empty()) {
             TimeParse parsed = parseTimeArgument(wire.time);
             if (!parsed.time) {
                 read.error = std::move(parsed.error);

@@ -3,6 +3,7 @@
 #include "InstancePort.h"
 #include "PowerPort.h"
 #include "TimeArgument.h"
+#include "Trigger.h"
 
 #include <optional>
 #include <string>
@@ -16,11 +17,13 @@ struct Command {
     Kind kind = Kind::Show;
     PowerAction action = PowerAction::ShutDown; // Start
     std::optional<TimeArgument> time;           // Start: none runs the time set in the window
+    std::optional<Trigger> trigger{};           // Start: wait for this instead of a countdown
     std::string activationToken{};              // Show: see InstanceCommand
 };
 
 // How `command` travels on the session's channel: the action's word and the time as it is
-// typed ("1h30m", "2h", "45m", "23:30").
+// typed ("1h30m", "2h", "45m", "23:30"), or in its place the trigger's option and value as
+// typed, without the dashes ("when-idle 30m", "at 23:30").
 InstanceCommand wireCommand(const Command& command);
 
 // What came over the channel (from a later start or a script), read: the command, or the one

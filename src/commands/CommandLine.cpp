@@ -3,6 +3,7 @@
 #include "ActionTable.h"
 #include "SchedulerState.h"
 #include "TimeArgument.h"
+#include "TriggerWords.h"
 
 #include <algorithm>
 #include <iterator>
@@ -12,9 +13,7 @@ namespace kelvane {
 namespace {
 
 bool isAction(const std::string& word) {
-    const auto& rows = actionRows();
-    return std::any_of(rows.begin(), rows.end(),
-                       [&word](const ActionRow& row) { return word == row.word; });
+    return actionOfWord(word).has_value();
 }
 
 std::string joinedOptions(const std::vector<std::string>& names) {
@@ -25,8 +24,8 @@ std::string joinedOptions(const std::vector<std::string>& names) {
 }
 
 bool isCommandOption(const std::string& name) {
-    return std::any_of(std::begin(kCommandOptions), std::end(kCommandOptions),
-                       [&name](const char* option) { return name == option; });
+    return isAction(name) || std::any_of(std::begin(kCommandOptions), std::end(kCommandOptions),
+                                         [&name](const char* option) { return name == option; });
 }
 
 std::string unknownOptionsText(const std::vector<std::string>& names) {
@@ -45,6 +44,7 @@ Invocation readCommandLine(const std::vector<std::string>& arguments,
     std::vector<std::string> commands;
     std::vector<std::string> values;
     std::vector<std::string> unknown;
+    std::vector<std::pair<std::string, std::string>> triggers; // option, value
     std::string valueError;
     bool help = false;
     bool version = false;
@@ -64,6 +64,16 @@ Invocation readCommandLine(const std::vector<std::string>& arguments,
         const std::string name = argument.substr(dashes, equals - dashes);
         if (std::find(toolkitOptions.begin(), toolkitOptions.end(), name) != toolkitOptions.end()) {
             if (equals == std::string::npos && ++i == arguments.size() && valueError.empty())
+                valueError = "Missing value after '" + argument + "'.";
+            continue;
+        }
+        if (isTriggerOption(name)) {
+            // Its value: after "=", or the next argument.
+            if (equals != std::string::npos)
+                triggers.emplace_back(name, argument.substr(equals + 1));
+            else if (i + 1 < arguments.size())
+                triggers.emplace_back(name, arguments[++i]);
+            else if (valueError.empty())
                 valueError = "Missing value after '" + argument + "'.";
             continue;
         }
@@ -100,7 +110,7 @@ Invocation readCommandLine(const std::vector<std::string>& arguments,
         invocation.kind = Invocation::Kind::Version;
         return invocation;
     }
-    StartRequest request = requestFromArguments(commands, values);
+    StartRequest request = requestFromArguments(commands, values, triggers);
     if (!request.error.empty()) {
         invocation.kind = Invocation::Kind::Error;
         invocation.error = std::move(request.error);
@@ -110,9 +120,36 @@ Invocation readCommandLine(const std::vector<std::string>& arguments,
     return invocation;
 }
 
-StartRequest requestFromArguments(const std::vector<std::string>& commands,
-                                  const std::vector<std::string>& values) {
+StartRequest
+requestFromArguments(const std::vector<std::string>& commands,
+                     const std::vector<std::string>& values,
+                     const std::vector<std::pair<std::string, std::string>>& triggers) {
     StartRequest request;
+    if (triggers.size() > 1) {
+        request.error =
+            "one trigger at a time, not --" + triggers[0].first + " and --" + triggers[1].first;
+        return request;
+    }
+    if (!triggers.empty()) {
+        const auto& [option, value] = triggers.front();
+        if (commands.size() != 1 || !isAction(commands.front())) {
+            request.error = "--" + option + " needs an action before it: " + actionWordList("--");
+            return request;
+        }
+        if (!values.empty()) {
+            request.error = "--" + option + " takes the place of a TIME ('" + values.front() + "')";
+            return request;
+        }
+        TriggerParse parsed = parseTriggerOption(option, value);
+        if (!parsed.trigger) {
+            request.error = std::move(parsed.error);
+            return request;
+        }
+        request.command.kind = Command::Kind::Start;
+        request.command.action = *actionOfWord(commands.front());
+        request.command.trigger = parsed.trigger;
+        return request;
+    }
     if (commands.size() > 1) {
         request.error = "one command at a time, not " + joinedOptions(commands);
         return request;
@@ -172,12 +209,20 @@ starts and then carries it out):
   --lock [TIME]       count down to locking the screen
   --pause             pause the countdown (a start resumes it)
   --cancel            stop the countdown
-  --status            print the action and the time left, or "Timer stopped"
+  --status            print the action and the time left (or what it waits for), or
+                      "Timer stopped"
   -h, --help          print this help
   -v, --version       print the version
 
 TIME is a length, 90m, 1h30m or 2h (up to 900h), or a clock time, 23:30 (the next one,
 to the second). Without TIME the countdown runs from the time set in the window.
+
+In the place of TIME, one trigger to wait for, then warn and act:
+  --at HH:MM          at that clock time (also when it passed while the computer slept)
+  --when-idle LENGTH  once you have been away (no key, no pointer) that long: 30m, 1h
+  --when-ends NAME    once every program of that name has ended (or a process id)
+  --when-quiet LIMITS once the computer has stayed quiet: cpu=5%,net=50KB/s,disk=1MB/s
+                      (any of the three) and for=5m (how long)
 
 Exit status: 0 done; 1 the running Kelvane refused or did not answer; 2 bad input.
 )";
@@ -188,6 +233,8 @@ std::string versionText() {
 }
 
 std::string statusText(const InstanceReply& reply) {
+    if (!reply.waiting.empty())
+        return reply.action + ": " + reply.waiting;
     if (!reply.running)
         return "Timer stopped";
     SchedulerState left;

@@ -4,13 +4,13 @@
 #include "InstancePort.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kelvane {
 
-// The command options, as the command line spells them after "--".
-inline constexpr const char* kCommandOptions[] = {"shutdown", "reboot", "logoff", "standby",
-                                                  "cancel",   "pause",  "status"};
+// The command options beside the actions' words, as the command line spells them after "--".
+inline constexpr const char* kCommandOptions[] = {"cancel", "pause", "status"};
 
 // One start of the program, once the option syntax has been read: the command for the
 // instance (Show for a plain start), or why the arguments make no command.
@@ -46,10 +46,14 @@ inline const std::vector<std::string> kQtToolkitOptions = {"platform", "display"
 Invocation readCommandLine(const std::vector<std::string>& arguments,
                            const std::vector<std::string>& toolkitOptions = {});
 
-// `commands`: the command options given (names of kCommandOptions, in order); `values`:
-// the arguments that are no options (at most the one TIME after an action).
-StartRequest requestFromArguments(const std::vector<std::string>& commands,
-                                  const std::vector<std::string>& values);
+// `commands`: the command options given (actions' words and names of kCommandOptions, in
+// order); `values`: the arguments that are no options (at most the one TIME after an action);
+// `triggers`: the trigger options given with their values (at most one, after an action, in
+// the place of its TIME: "--reboot --at 23:30", "--shutdown --when-idle 30m").
+StartRequest
+requestFromArguments(const std::vector<std::string>& commands,
+                     const std::vector<std::string>& values,
+                     const std::vector<std::pair<std::string, std::string>>& triggers = {});
 
 // What --help prints.
 const char* helpText();

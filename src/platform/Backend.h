@@ -13,8 +13,11 @@ class DatagramSocket;
 class FileSystemPort;
 class FolderPort;
 class HostLookupPort;
+class IdlePort;
 class KeepAwakePort;
+class LoadPort;
 class PowerPort;
+class ProcessWatchPort;
 class RemoteAccessPort;
 class SoundPort;
 class SpeechPort;
@@ -46,6 +49,10 @@ public:
     virtual RemoteAccessPort* remoteAccess() = 0;
     // The desktop's notices; none by default (the program's windows are seen there).
     virtual NoticePort& notices() { return m_noNotices; }
+    // What the triggers read; nullptr where the host cannot tell (the trigger says so).
+    virtual IdlePort* idle() { return nullptr; }
+    virtual ProcessWatchPort* processes() { return nullptr; }
+    virtual LoadPort* load() { return nullptr; }
 
 private:
     NoNotices m_noNotices;

@@ -14,7 +14,9 @@ struct InstanceCommand {
     enum class Kind { Show, Start, Cancel, Pause, Status };
     Kind kind = Kind::Show;
     std::string action; // Start: "shutdown", "reboot", "logoff" or "standby"
-    std::string time;   // Start: "90m", "1h30m", "2h" or a clock time "23:30"; empty: the set time
+    // Start: "90m", "1h30m", "2h" or a clock time "23:30"; empty: the set time; or a trigger's
+    // option and value ("when-idle 30m", "at 23:30")
+    std::string time;
     // Show: the desktop's token for bringing a window forward, handed to the start that asks
     // (xdg-activation's XDG_ACTIVATION_TOKEN on Wayland); empty for none.
     std::string activationToken{};
@@ -26,6 +28,7 @@ struct InstanceReply {
     bool running = false;          // Status: the countdown runs
     std::string action;            // Status: the chosen action's word
     std::uint32_t secondsLeft = 0; // Status: the time left on the countdown
+    std::string waiting{};         // Status: what a trigger waits for ("idle 12 of 30 min")
 };
 
 // One program per user session. The first start claims the session and serves the commands

@@ -16,7 +16,10 @@ InstanceReply CommandRunner::run(const Command& command) {
         break;
     case Command::Kind::Start:
         m_scheduler.checkAction(command.action);
-        if (!command.time)
+        if (command.trigger) {
+            if (auto why = m_hooks.waitFor(*command.trigger))
+                reply.error = std::move(*why);
+        } else if (!command.time)
             m_scheduler.startCountdownFromSetTime();
         else if (command.time->kind == TimeArgument::Kind::Length)
             m_scheduler.startCountdownFor(static_cast<std::uint32_t>(command.time->hours) * 3600 +
@@ -37,6 +40,7 @@ InstanceReply CommandRunner::run(const Command& command) {
     reply.running = m_scheduler.isRunning();
     reply.action = m_scheduler.actionWord();
     reply.secondsLeft = m_scheduler.secondsLeft();
+    reply.waiting = m_scheduler.waitingStatus();
     return reply;
 }
 

@@ -4,6 +4,8 @@
 #include "InstancePort.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace kelvane {
 
@@ -20,6 +22,9 @@ public:
     // time that is now gives the one of tomorrow); days with a clock change count their
     // real length.
     virtual std::uint32_t secondsUntil(int hour, int minute) = 0;
+    // Begins waiting for `trigger` (TriggerWait::start): the one line saying why it cannot,
+    // or nothing.
+    virtual std::optional<std::string> waitFor(const Trigger& trigger) = 0;
 };
 
 // Carries out the instance's commands, read and checked where they came in, on the countdown
@@ -29,10 +34,12 @@ public:
 //
 // - Start with a length: the countdown runs from it. With a clock time: from the time left
 //   until then, to the second (the edits show its whole hours and minutes). Without a time:
-//   from the hours and minutes set in the window, with 0 seconds.
+//   from the hours and minutes set in the window, with 0 seconds. With a trigger: the wait
+//   for it begins (or the reply says why it cannot).
 // - Cancel: as the alert window's "CANCEL TIMER" (Scheduler::cancelTimer).
 // - Pause: as the tray's "Stop Timer".
-// - Status: the running flag, the chosen action's word and the seconds left.
+// - Status: the running flag, the chosen action's word and the seconds left, and what a
+//   trigger waits for.
 class CommandRunner final {
 public:
     CommandRunner(Scheduler& scheduler, CommandHooks& hooks);

@@ -20,10 +20,15 @@ Program::Program(Backend& backend, FrontEnd& frontEnd, std::string executablePat
     , m_executablePath(std::move(executablePath))
     , m_power(backend.power(), frontEnd.messages())
     , m_scheduler(m_power, backend.sound(), backend.keepAwake(), m_alerts, backend.timers())
+    , m_triggers(m_scheduler,
+                 TriggerSources{backend.clock(), backend.timeZone(), backend.tickCount(),
+                                backend.timers(), frontEnd.messages(), backend.idle(),
+                                backend.processes(), backend.load()})
     , m_warnings(backend.sound(), backend.speech(), frontEnd.messages(), frontEnd.fileDialog(),
                  m_alerts)
     , m_commands(m_scheduler, *this) {
     m_scheduler.setWarnings(&m_warnings);
+    m_scheduler.setTriggers(&m_triggers);
 }
 
 Program::~Program() {
@@ -31,6 +36,7 @@ Program::~Program() {
     m_warnings.setAlertWindow(nullptr);
     m_frontEnd.releaseWindows();
     m_scheduler.setWarnings(nullptr);
+    m_scheduler.setTriggers(nullptr);
 }
 
 void Program::setApplicationTitle(const std::string& title) {
@@ -121,6 +127,10 @@ void Program::windowClosed() {
 void Program::showMainWindow(const std::string& activationToken) {
     if (m_mainWindow)
         m_mainWindow->bringForward(activationToken);
+}
+
+std::optional<std::string> Program::waitFor(const Trigger& trigger) {
+    return m_triggers.start(trigger);
 }
 
 std::uint32_t Program::secondsUntil(int hour, int minute) {

@@ -7,6 +7,7 @@
 #include "Pages.h"
 #include "PowerActions.h"
 #include "Scheduler.h"
+#include "TriggerWait.h"
 #include "Warnings.h"
 
 #include <cstdint>
@@ -64,6 +65,7 @@ public:
     // The cores, for the front end's windows.
     Scheduler& scheduler() { return m_scheduler; }
     Warnings& warnings() { return m_warnings; }
+    TriggerWait& triggers() { return m_triggers; }
     AlertSettings& alerts() { return m_alerts; }
     GeneralSettings& general() { return m_general; }
     FontSettings& fonts() { return m_fonts; }
@@ -83,6 +85,7 @@ private:
     // CommandHooks
     void showMainWindow(const std::string& activationToken) override;
     std::uint32_t secondsUntil(int hour, int minute) override;
+    std::optional<std::string> waitFor(const Trigger& trigger) override;
 
     void runCreationSteps();
 
@@ -94,6 +97,7 @@ private:
     GeneralSettings m_general;
     FontSettings m_fonts;
     Scheduler m_scheduler;
+    TriggerWait m_triggers;
     Warnings m_warnings;
     CommandRunner m_commands;
     std::unique_ptr<OnlineDetector> m_detector;

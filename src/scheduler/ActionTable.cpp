@@ -20,6 +20,13 @@ const std::array<ActionRow, kPowerActionCount>& actionRows() {
     return rows;
 }
 
+std::optional<PowerAction> actionOfWord(const std::string& word) {
+    for (const ActionRow& row : actionRows())
+        if (word == row.word)
+            return row.action;
+    return std::nullopt;
+}
+
 std::string actionWordList(const std::string& prefix) {
     std::string list;
     const auto& rows = actionRows();

@@ -3,6 +3,7 @@
 #include "PowerPort.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
 namespace kelvane {
@@ -27,6 +28,9 @@ struct ActionRow {
 // The rows in the order ShutDown, Reboot, LogOff, StandBy, Hibernate, Lock.
 const std::array<ActionRow, kPowerActionCount>& actionRows();
 const ActionRow& actionRow(PowerAction action);
+
+// The action of a word of the table ("hibernate"); nullopt for any other.
+std::optional<PowerAction> actionOfWord(const std::string& word);
 
 // The action words in the table's order for a one-line message, each after `prefix`:
 // "shutdown, reboot, logoff, standby, hibernate or lock" ("--shutdown, ... or --lock").

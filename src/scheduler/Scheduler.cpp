@@ -7,6 +7,8 @@
 #include "SoundPort.h"
 #include "TimerPort.h"
 
+#include <algorithm>
+
 namespace kelvane {
 
 namespace {
@@ -160,9 +162,63 @@ void Scheduler::restartIdleTick() {
     m_tickTimer->start(kTickMs, [this] { tick(); });
 }
 
+bool Scheduler::refusedBeforehand() {
+    return m_chosen && !m_power.mayCountDownTo(m_chosen->action);
+}
+
+void Scheduler::letTriggerGo() {
+    m_waiting = false;
+    m_waitingStatus.clear();
+    if (m_triggers)
+        m_triggers->stopWaiting();
+}
+
 void Scheduler::startCountdown(StartFrom from) {
-    if (m_chosen && !m_power.mayCountDownTo(m_chosen->action))
+    if (refusedBeforehand())
         return;
+    if (m_triggers && m_triggers->startChosenTrigger())
+        return;
+    beginCountdown(from);
+}
+
+void Scheduler::showWaiting(const std::string& status) {
+    m_waiting = true;
+    m_waitingStatus = status;
+    m_state.running = 0;
+    m_keepAwake.keepAwake(kKeepAwakeReason);
+    if (!m_tickTimer->isActive())
+        m_tickTimer->start(kTickMs, [this] { tick(); });
+    setText(m_countdown, status, &SchedulerView::showCountdown);
+    setText(m_trayHint, m_actionCaption + ": " + status, &SchedulerView::showTrayHint);
+    setText(m_applicationTitle, actionWord() + ": " + status, &SchedulerView::showApplicationTitle);
+    setText(m_windowCaption, "Waiting to " + m_actionCaption + ": " + status,
+            &SchedulerView::showWindowCaption);
+}
+
+int Scheduler::warningLeadSeconds() const {
+    const auto lead = m_alerts.leadTime().textAsInt();
+    return m_alerts.warningEnabled() && lead ? std::clamp(*lead, 0, 59) : 0;
+}
+
+void Scheduler::runToAction() {
+    m_waiting = false;
+    m_waitingStatus.clear();
+    const int seconds = warningLeadSeconds();
+    m_state.hoursLeft = 0;
+    m_state.minutesLeft = 0;
+    m_state.secondsLeft = static_cast<std::int8_t>(seconds);
+    showCountdown();
+    if (!m_tickTimer->isActive())
+        m_tickTimer->start(kTickMs, [this] { tick(); });
+    m_state.running = 1;
+    m_keepAwake.keepAwake(kKeepAwakeReason);
+    // The warning comes at once where it has a lead time, as the countdown's would at its
+    // second.
+    tick();
+}
+
+void Scheduler::beginCountdown(StartFrom from) {
+    letTriggerGo();
     if (from == StartFrom::Button)
         m_sound.playSound(std::nullopt, snd::ASYNC);
     if (!m_tickTimer->isActive())
@@ -174,6 +230,8 @@ void Scheduler::startCountdown(StartFrom from) {
 }
 
 void Scheduler::startCountdownFor(std::uint32_t seconds) {
+    if (refusedBeforehand())
+        return;
     m_hours.setValue(static_cast<int>(seconds / 3600));
     m_minutes.setValue(static_cast<int>(seconds / 60 % 60));
     // Whether or not the edits changed (a value set again runs no handler) or clamped (0
@@ -181,15 +239,18 @@ void Scheduler::startCountdownFor(std::uint32_t seconds) {
     m_state.hoursLeft = static_cast<std::uint16_t>(seconds / 3600);
     m_state.minutesLeft = static_cast<std::int8_t>(seconds / 60 % 60);
     m_state.secondsLeft = static_cast<std::int8_t>(seconds % 60);
-    startCountdown(StartFrom::Tray);
+    beginCountdown(StartFrom::Tray);
 }
 
 void Scheduler::startCountdownFromSetTime() {
+    if (refusedBeforehand())
+        return;
     reloadTimeFromControls();
-    startCountdown(StartFrom::Tray);
+    beginCountdown(StartFrom::Tray);
 }
 
 void Scheduler::pauseCountdown() {
+    letTriggerGo();
     setText(m_windowCaption, kStoppedCaption, &SchedulerView::showWindowCaption);
     m_state.running = 0;
     m_keepAwake.allowSleep();
@@ -197,6 +258,7 @@ void Scheduler::pauseCountdown() {
 }
 
 void Scheduler::cancelCountdown() {
+    letTriggerGo();
     setText(m_windowCaption, kStoppedCaption, &SchedulerView::showWindowCaption);
     m_state.running = 0;
     m_keepAwake.allowSleep();
@@ -213,6 +275,7 @@ void Scheduler::cancelTimer() {
 }
 
 void Scheduler::fireAction() {
+    letTriggerGo();
     m_tickTimer->stop();
     m_state.running = 0;
     setText(m_countdown, kTimerStopped, &SchedulerView::showCountdown);
@@ -235,6 +298,7 @@ void Scheduler::fireAction() {
 }
 
 void Scheduler::stopForExit() {
+    letTriggerGo();
     m_tickTimer->stop();
     m_state.running = 0;
     m_keepAwake.allowSleep();

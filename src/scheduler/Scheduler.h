@@ -3,6 +3,7 @@
 #include "ActionTable.h"
 #include "SchedulerState.h"
 #include "SpinEditModel.h"
+#include "TriggerHooks.h"
 #include "WarningHooks.h"
 
 #include <cstdint>
@@ -69,6 +70,7 @@ public:
     // Attaching a view shows it the present texts and states at once.
     void setView(SchedulerView* view);
     void setWarnings(WarningHooks* warnings) { m_warnings = warnings; }
+    void setTriggers(TriggerHooks* triggers) { m_triggers = triggers; }
 
     // The time controls: hours 0 to 900, minutes 1 to 60 (0 allowed with an hour set).
     SpinEditModel& hoursEdit() { return m_hours; }
@@ -87,6 +89,9 @@ public:
     const SchedulerState& state() const { return m_state; }
     // The countdown runs (its running flag is 1).
     bool isRunning() const { return m_state.running == 1; }
+    // A trigger waits for its moment (showWaiting), before any countdown.
+    bool isWaiting() const { return m_waiting; }
+    const std::string& waitingStatus() const { return m_waitingStatus; }
     // The time left on the countdown.
     std::uint32_t secondsLeft() const;
     bool isTicking() const;
@@ -101,7 +106,17 @@ public:
     // One tick of the countdown: warns at the lead time, counts one second down, performs
     // the action after 00 : 00 : 00.
     void tick();
+    // The window's and the tray's start: the chosen trigger's, unless that is the countdown.
     void startCountdown(StartFrom from);
+    // While a trigger waits, its status ("idle 12 of 30 min") stands where the countdown's
+    // time would: the time label, the tray hint, the taskbar entry and the caption. The wait
+    // ends with a cancel, a pause or a start, each of which lets the trigger go.
+    void showWaiting(const std::string& status);
+    // The trigger's moment has come: the warning's lead time (none where no warning is set),
+    // then the action, as the end of a countdown.
+    void runToAction();
+    // The warning's lead time in seconds as runToAction counts it: 0 without a warning.
+    int warningLeadSeconds() const;
     // A start from outside the window with a time of its own: the edits show its whole hours
     // and minutes (their change handlers run as for a typed time, hours first), then the
     // countdown runs from exactly `seconds`, started as the tray's "Start Timer".
@@ -152,6 +167,11 @@ private:
     void reloadTimeFromControls();
     void showCountdown();
     void warnIfLeadTime();
+    // Where the host says now that it cannot do the chosen action, it is told and true.
+    bool refusedBeforehand();
+    // The countdown itself, from the time in m_state; a wait the trigger had is let go.
+    void beginCountdown(StartFrom from);
+    void letTriggerGo();
     using ShowText = void (SchedulerView::*)(const std::string&);
     void setText(std::string& field, const std::string& text, ShowText show);
 
@@ -162,6 +182,9 @@ private:
     std::unique_ptr<PeriodicTimer> m_tickTimer;
     SchedulerView* m_view = nullptr;
     WarningHooks* m_warnings = nullptr;
+    TriggerHooks* m_triggers = nullptr;
+    bool m_waiting = false;
+    std::string m_waitingStatus;
 
     SchedulerState m_state;
     SpinEditModel m_hours;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LoadPort.h"
+
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -10,16 +12,6 @@ namespace kelvane {
 // files hands their text over). Each only grows while the machine runs, but may start over
 // (a counter that wraps, an interface or a disk that goes away). nullopt: the text is not the
 // file's.
-
-// All CPUs together, in clock ticks since boot.
-struct CpuTimes {
-    std::uint64_t busy = 0;  // user, nice, system, irq, softirq and steal
-    std::uint64_t total = 0; // busy plus idle and iowait (waiting for a disk is idle)
-
-    bool operator==(const CpuTimes& other) const {
-        return busy == other.busy && total == other.total;
-    }
-};
 
 // /proc/stat: its first line, "cpu  user nice system idle iowait irq softirq steal guest
 // guest_nice" (at least the first four; guest time is already in user and nice).

@@ -179,6 +179,13 @@ InstanceReply running(const char* action, std::uint32_t seconds) {
     return reply;
 }
 
+InstanceReply waiting(const char* action, const char* status) {
+    InstanceReply reply;
+    reply.action = action;
+    reply.waiting = status;
+    return reply;
+}
+
 InstanceReply refused(const char* error) {
     InstanceReply reply;
     reply.error = error;
@@ -193,14 +200,35 @@ INSTANTIATE_TEST_SUITE_P(
         LaterStart{"PlainStartShowsTheWindow", {}, {}, 0, "", "", {"Show"}},
         LaterStart{"Cancel", args({"--cancel"}), {}, 0, "", "", {"Cancel"}},
         LaterStart{"Pause", args({"--pause"}), {}, 0, "", "", {"Pause"}},
+        // --status asks Status, then Waiting (what a trigger waits for): two questions.
         LaterStart{"StatusRunning",
                    args({"--status"}),
                    running("reboot", 118),
                    0,
                    "reboot: 00 : 01 : 58\n",
                    "",
-                   {"Status"}},
-        LaterStart{"StatusStopped", args({"--status"}), {}, 0, "Timer stopped\n", "", {"Status"}},
+                   {"Status", "Status"}},
+        LaterStart{"StatusStopped",
+                   args({"--status"}),
+                   {},
+                   0,
+                   "Timer stopped\n",
+                   "",
+                   {"Status", "Status"}},
+        LaterStart{"StatusWaiting",
+                   args({"--status"}),
+                   waiting("shutdown", "idle 12 of 30 min"),
+                   0,
+                   "shutdown: idle 12 of 30 min\n",
+                   "",
+                   {"Status", "Status"}},
+        LaterStart{"StartWithATrigger",
+                   args({"--hibernate", "--when-idle", "30m"}),
+                   {},
+                   0,
+                   "",
+                   "",
+                   {"Start hibernate 'when-idle 30m'"}},
         LaterStart{"Refused",
                    args({"--logoff", "5m"}),
                    refused("not now"),

@@ -51,6 +51,31 @@ inline std::vector<CommandLineCase> commandLineForms() {
         {"Cancel", {"--cancel"}, Kind::Command, {Command::Cancel, "", ""}},
         {"Pause", {"--pause"}, Kind::Command, {Command::Pause, "", ""}},
         {"Status", {"--status"}, Kind::Command, {Command::Status, "", ""}},
+        {"HibernateLength",
+         {"--hibernate", "2m"},
+         Kind::Command,
+         {Command::Start, "hibernate", "2m"}},
+        // A trigger in the place of the TIME; on the channel its option and value.
+        {"LockAtAClockTime",
+         {"--lock", "--at", "23:30"},
+         Kind::Command,
+         {Command::Start, "lock", "at 23:30"}},
+        {"WhenIdle",
+         {"--shutdown", "--when-idle", "30m"},
+         Kind::Command,
+         {Command::Start, "shutdown", "when-idle 30m"}},
+        {"WhenEndsGlued",
+         {"--hibernate", "--when-ends=firefox"},
+         Kind::Command,
+         {Command::Start, "hibernate", "when-ends firefox"}},
+        {"WhenEndsProcessIdFirst",
+         {"--when-ends", "4242", "--reboot"},
+         Kind::Command,
+         {Command::Start, "reboot", "when-ends 4242"}},
+        {"WhenQuiet",
+         {"--shutdown", "--when-quiet", "cpu=5%,net=50KB/s,disk=1MB/s,for=5m"},
+         Kind::Command,
+         {Command::Start, "shutdown", "when-quiet cpu=5%,net=50KB/s,disk=1MB/s,for=5m"}},
     };
 }
 
@@ -92,6 +117,43 @@ inline std::vector<CommandLineCase> commandLineBadInput() {
          {},
          "--reboot takes one TIME, not '2m' and '3m'"},
         {"ValueGlued", {"--reboot=2m"}, Kind::Error, {}, "Unexpected value after '--reboot'."},
+        {"TriggerWithoutAction",
+         {"--when-idle", "30m"},
+         Kind::Error,
+         {},
+         "--when-idle needs an action before it: --shutdown, --reboot, --logoff, --standby, "
+         "--hibernate or --lock"},
+        {"TriggerAfterCancel",
+         {"--cancel", "--at", "23:30"},
+         Kind::Error,
+         {},
+         "--at needs an action before it: --shutdown, --reboot, --logoff, --standby, "
+         "--hibernate or --lock"},
+        {"TriggerAndTime",
+         {"--reboot", "2m", "--at", "23:30"},
+         Kind::Error,
+         {},
+         "--at takes the place of a TIME ('2m')"},
+        {"TwoTriggers",
+         {"--reboot", "--at", "1:00", "--when-idle", "5m"},
+         Kind::Error,
+         {},
+         "one trigger at a time, not --at and --when-idle"},
+        {"TriggerWithoutValue",
+         {"--reboot", "--when-ends"},
+         Kind::Error,
+         {},
+         "Missing value after '--when-ends'."},
+        {"QuietWithoutFor",
+         {"--shutdown", "--when-quiet", "cpu=5%"},
+         Kind::Error,
+         {},
+         "--when-quiet: 'for' is missing: how long it must stay quiet, such as for=5m"},
+        {"IdleNotALength",
+         {"--shutdown", "--when-idle", "soon"},
+         Kind::Error,
+         {},
+         "--when-idle: 'soon' is not a length: use 30m, 1h or 1h30m"},
     };
 }
 
@@ -105,6 +167,11 @@ inline void expectInvocation(const Invocation& invocation, const CommandLineCase
         EXPECT_EQ(invocation.command.kind, typed.command->kind);
         EXPECT_EQ(invocation.command.action, typed.command->action);
         EXPECT_EQ(invocation.command.time, typed.command->time);
+        EXPECT_EQ(invocation.command.trigger, typed.command->trigger);
+        if (invocation.command.trigger) {
+            EXPECT_EQ(wireCommand(invocation.command).time, expected.command.time)
+                << "the channel carries the trigger as typed";
+        }
     }
 }
 

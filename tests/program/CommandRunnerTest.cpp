@@ -34,7 +34,13 @@ public:
         asked.push_back(std::to_string(hour) + ":" + std::to_string(minute));
         return untilThen;
     }
+    std::optional<std::string> waitFor(const Trigger& trigger) override {
+        triggers.push_back(trigger);
+        return refusal;
+    }
     int shown = 0;
+    std::vector<Trigger> triggers;
+    std::optional<std::string> refusal;
     std::vector<std::string> tokens;
     std::uint32_t untilThen = 0;
     std::vector<std::string> asked;
@@ -190,6 +196,24 @@ TEST_F(Commands, TheDeskKeepsCommandsUntilTheProgramHasStartedAndAnswersInOrder)
     EXPECT_THAT(answers, ElementsAre("start running", "status running"));
     starting.receive({Kind::Pause, "", ""}, answer("pause"));
     EXPECT_THAT(answers, ElementsAre("start running", "status running", "pause stopped"));
+}
+
+// A trigger in the place of the TIME: the wait begins, or the reply says why it cannot.
+TEST_F(Commands, AStartWithATriggerWaitsForItOrSaysWhyNot) {
+    InstanceReply reply = start("hibernate", "when-idle 30m");
+    EXPECT_EQ(reply.error, "");
+    ASSERT_EQ(hooks.triggers.size(), 1u);
+    EXPECT_EQ(hooks.triggers[0].kind, TriggerKind::WhenAway);
+    EXPECT_EQ(hooks.triggers[0].awayMinutes, 30);
+    EXPECT_EQ(rig.scheduler.checkedAction(), PowerAction::Hibernate);
+    EXPECT_FALSE(rig.scheduler.isRunning()) << "no countdown";
+
+    hooks.refusal = "no program firefox runs";
+    reply = start("shutdown", "when-ends firefox");
+    EXPECT_EQ(reply.error, "no program firefox runs");
+    reply = start("shutdown", "when-quiet for=5m");
+    EXPECT_THAT(reply.error, ::testing::HasSubstr("cpu, net or disk"));
+    EXPECT_EQ(hooks.triggers.size(), 2u) << "a bad trigger is refused where it came in";
 }
 
 } // namespace

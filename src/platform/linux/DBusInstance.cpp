@@ -20,12 +20,15 @@ struct Method {
     const char* signature;
 };
 constexpr Method kMethods[] = {
-    {"Show", InstanceCommand::Kind::Show, ""},     {"Start", InstanceCommand::Kind::Start, "ss"},
-    {"Pause", InstanceCommand::Kind::Pause, ""},   {"Cancel", InstanceCommand::Kind::Cancel, ""},
-    {"Status", InstanceCommand::Kind::Status, ""}, {"Present", InstanceCommand::Kind::Show, "s"},
+    {"Show", InstanceCommand::Kind::Show, ""},      {"Start", InstanceCommand::Kind::Start, "ss"},
+    {"Pause", InstanceCommand::Kind::Pause, ""},    {"Cancel", InstanceCommand::Kind::Cancel, ""},
+    {"Status", InstanceCommand::Kind::Status, ""},  {"Present", InstanceCommand::Kind::Show, "s"},
+    {"Waiting", InstanceCommand::Kind::Status, ""},
 };
 // Show with the activation token of the start that asks.
 constexpr const char* kPresent = "Present";
+// Status's companion: what a trigger waits for, as one line.
+constexpr const char* kWaiting = "Waiting";
 
 const Method* methodFor(InstanceCommand::Kind kind) {
     for (const Method& method : kMethods) {
@@ -104,19 +107,24 @@ public:
             command.time = message.arguments().at(1).toString().toStdString();
         }
         const bool wantsStatus = command.kind == InstanceCommand::Kind::Status;
-        m_handler(command, [message, connection, wantsStatus](const InstanceReply& reply) {
-            QDBusConnection sender(connection);
-            if (!reply.error.empty()) {
-                sender.send(
-                    message.createErrorReply(kInvalidArgs, QString::fromStdString(reply.error)));
-            } else if (wantsStatus) {
-                sender.send(message.createReply(
-                    QVariantList{reply.running, QString::fromStdString(reply.action),
-                                 QVariant::fromValue<uint>(reply.secondsLeft)}));
-            } else {
-                sender.send(message.createReply());
-            }
-        });
+        const bool wantsWaiting = message.member() == QLatin1String(kWaiting);
+        m_handler(
+            command, [message, connection, wantsStatus, wantsWaiting](const InstanceReply& reply) {
+                QDBusConnection sender(connection);
+                if (!reply.error.empty()) {
+                    sender.send(message.createErrorReply(kInvalidArgs,
+                                                         QString::fromStdString(reply.error)));
+                } else if (wantsWaiting) {
+                    sender.send(
+                        message.createReply(QVariantList{QString::fromStdString(reply.waiting)}));
+                } else if (wantsStatus) {
+                    sender.send(message.createReply(
+                        QVariantList{reply.running, QString::fromStdString(reply.action),
+                                     QVariant::fromValue<uint>(reply.secondsLeft)}));
+                } else {
+                    sender.send(message.createReply());
+                }
+            });
         return true;
     }
 
@@ -189,6 +197,13 @@ std::optional<InstanceReply> DBusInstance::send(const InstanceCommand& command) 
         reply.running = values.at(0).toBool();
         reply.action = values.at(1).toString().toStdString();
         reply.secondsLeft = values.at(2).toUInt();
+        // An instance of an earlier version knows no Waiting: it waits for nothing then.
+        const QDBusMessage waiting = m_connection.call(
+            QDBusMessage::createMethodCall(QLatin1String(kBusName), QLatin1String(kObjectPath),
+                                           QLatin1String(kInterface), QLatin1String(kWaiting)),
+            QDBus::Block, kAnswerTimeoutMs);
+        if (waiting.type() == QDBusMessage::ReplyMessage && waiting.arguments().size() == 1)
+            reply.waiting = waiting.arguments().at(0).toString().toStdString();
     }
     return reply;
 }

@@ -100,13 +100,15 @@ std::string encodeReply(const InstanceReply& reply) {
     bytes += '\0';
     bytes += reply.error;
     bytes += '\0';
+    bytes += reply.waiting;
+    bytes += '\0';
     return bytes;
 }
 
 std::optional<InstanceReply> decodeReply(const std::string& bytes) {
     std::vector<std::string> texts;
     if (bytes.size() < 5 || static_cast<unsigned char>(bytes[0]) > 1 ||
-        !readTexts(bytes, 5, texts, 2))
+        !readTexts(bytes, 5, texts, 3))
         return std::nullopt;
     InstanceReply reply;
     reply.running = bytes[0] == '\1';
@@ -114,6 +116,7 @@ std::optional<InstanceReply> decodeReply(const std::string& bytes) {
         reply.secondsLeft |= std::uint32_t{static_cast<unsigned char>(bytes[1 + i])} << (8 * i);
     reply.action = texts[0];
     reply.error = texts[1];
+    reply.waiting = texts[2];
     return reply;
 }
 
