@@ -68,7 +68,7 @@ void Program::prepareMainWindow() {
     m_settings = std::make_unique<SettingsFile>(
         SettingsFile::Parts{m_backend.files(), m_frontEnd.messages(), m_backend.autostart(),
                             m_scheduler, m_alerts, m_general, window.geometry(), m_frontEnd.skins(),
-                            window.effectLabels()},
+                            window.effectLabels(), &m_triggers.chosen()},
         chooseSettingsFolder(m_backend.folders(), m_frontEnd.settingsPlaces(m_executablePath)),
         m_executablePath);
     m_frontEnd.buildSettingsPages(*this);

@@ -58,6 +58,8 @@ public:
 
     // The trigger a start from the window or the tray uses (the settings', the page's).
     void choose(const Trigger& trigger) { m_chosen = trigger; }
+    // The settings file reads and writes it there; the page shows it.
+    Trigger& chosen() { return m_chosen; }
     const Trigger& chosen() const { return m_chosen; }
 
     // Begins waiting for `trigger` now (a start from the command line or the bus). Where it

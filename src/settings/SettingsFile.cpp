@@ -12,6 +12,7 @@
 #include "MessageBoxPort.h"
 #include "Scheduler.h"
 #include "SkinLoader.h"
+#include "TriggerSettings.h"
 #include "WindowGeometry.h"
 
 namespace kelvane {
@@ -105,6 +106,8 @@ void SettingsFile::writeAlertKeys(IniFile& ini) {
 
 void SettingsFile::writeEverything(IniFile& ini, bool repairTime) {
     writeAlertKeys(ini);
+    if (m_parts.trigger)
+        saveTrigger(ini, *m_parts.trigger);
 
     const GeneralSettings& general = m_parts.general;
     ini.writeBool(kStartUp, "AutoStart", general.autoStart());
@@ -206,6 +209,9 @@ void SettingsFile::loadOrThrow() {
                 break;
             }
         }
+        // A file without the section waits for nothing but the countdown.
+        if (m_parts.trigger)
+            *m_parts.trigger = loadTrigger(ini);
     }
     loadFonts();
 }

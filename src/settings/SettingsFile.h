@@ -9,6 +9,7 @@ class AlertSettings;
 class AutostartPort;
 class FileSystemPort;
 struct FontChoice;
+struct Trigger;
 class GeneralSettings;
 class IniFile;
 class LabelEffectSink;
@@ -55,12 +56,13 @@ public:
         FileSystemPort& files;
         MessageBoxPort& messages;
         AutostartPort& autostart;
-        Scheduler& scheduler;     // hours, minutes, the action radios, SchedulerState
-        AlertSettings& alerts;    // the Alerts page
-        GeneralSettings& general; // the General Settings page's check boxes
-        WindowGeometry& window;   // the main window
-        SkinLoader& skins;        // the skin engine
-        LabelEffectSink& labels;  // the large effect labels
+        Scheduler& scheduler;       // hours, minutes, the action radios, SchedulerState
+        AlertSettings& alerts;      // the Alerts page
+        GeneralSettings& general;   // the General Settings page's check boxes
+        WindowGeometry& window;     // the main window
+        SkinLoader& skins;          // the skin engine
+        LabelEffectSink& labels;    // the large effect labels
+        Trigger* trigger = nullptr; // when to act, in its own section; none: left alone
     };
 
     // `folder`: the folder of settings.ini; `executablePath`: the running executable's full

@@ -114,8 +114,8 @@ protected:
     SettingsOnDisk() { restart(); }
 
     // A new process: a fresh window around the same directory.
-    SettingsParts& restart() {
-        parts = std::make_unique<SettingsParts>(files, dir.str());
+    SettingsParts& restart(bool withTrigger = false) {
+        parts = std::make_unique<SettingsParts>(files, dir.str(), withTrigger);
         return *parts;
     }
     std::string path() const { return dir.file("settings.ini"); }
@@ -352,6 +352,28 @@ INSTANTIATE_TEST_SUITE_P(Values, ActionLoad,
                          [](const ::testing::TestParamInfo<ActionCase>& param) {
                              return std::string(param.param.name);
                          });
+
+// A file of the program as it was has no [When]: it counts down, as it always did; the trigger
+// chosen is written beside the rest and read back, and the rest reads as before.
+TEST_F(SettingsOnDisk, TheTriggerHasASectionOfItsOwnAndAFileWithoutItCountsDown) {
+    store(kFullFile);
+    restart(true).trigger.kind = TriggerKind::WhenAway;
+    parts->settings.loadSettings();
+    EXPECT_EQ(parts->trigger.kind, TriggerKind::AfterTime);
+
+    parts->trigger.kind = TriggerKind::WhenQuiet;
+    parts->trigger.quiet.cpuPercent = 5;
+    parts->trigger.quiet.minutes = 10;
+    ASSERT_TRUE(parts->settings.saveSettings());
+    EXPECT_EQ(value("When", "Trigger"), "quiet");
+    EXPECT_EQ(value("When", "QuietCPU"), "5%");
+    const Trigger saved = parts->trigger;
+
+    restart(true).settings.loadSettings();
+    EXPECT_EQ(parts->trigger, saved);
+    restart().settings.loadSettings();
+    EXPECT_THAT(parts->messageTexts(), IsEmpty()) << "a reader without triggers loads it as before";
+}
 
 TEST_F(SettingsOnDisk, AlertWordsCountLetterCase) {
     store(withLine(kFullFile, "Settings", "Alert", "Alert=Voice"));

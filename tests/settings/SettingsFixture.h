@@ -6,6 +6,7 @@
 #include "SchedulerRig.h"
 #include "SettingsFile.h"
 #include "SkinLoader.h"
+#include "Trigger.h"
 #include "WindowGeometry.h"
 
 #include <gtest/gtest.h>
@@ -78,8 +79,10 @@ public:
 // disk. The window starts in its design state, as at a first start.
 class SettingsParts : public SchedulerRig {
 public:
-    SettingsParts(FileSystemPort& files, const std::string& directory)
-        : settings({files, messages, autostart, scheduler, alerts, general, window, skins, labels},
+    // `withTrigger`: the file keeps `trigger` too, in its own section.
+    SettingsParts(FileSystemPort& files, const std::string& directory, bool withTrigger = false)
+        : settings({files, messages, autostart, scheduler, alerts, general, window, skins, labels,
+                    withTrigger ? &trigger : nullptr},
                    directory, directory + "/kelvane") {
         general.setMinimizeToTrayHook([this](bool set) { minimizeToTray.push_back(set); });
         scheduler.resetFromMinuteAtCreation();
@@ -100,6 +103,7 @@ public:
     RecordingSkins skins;
     RecordingLabels labels;
     std::vector<bool> minimizeToTray;
+    Trigger trigger;
     SettingsFile settings;
 };
 
