@@ -49,7 +49,8 @@ public:
     virtual RemoteAccessPort* remoteAccess() = 0;
     // The desktop's notices; none by default (the program's windows are seen there).
     virtual NoticePort& notices() { return m_noNotices; }
-    // What the triggers read; nullptr where the host cannot tell (the trigger says so).
+    // What the triggers read, made on first use; nullptr where the host cannot tell (the
+    // trigger says so).
     virtual IdlePort* idle() { return nullptr; }
     virtual ProcessWatchPort* processes() { return nullptr; }
     virtual LoadPort* load() { return nullptr; }

@@ -22,8 +22,10 @@ Program::Program(Backend& backend, FrontEnd& frontEnd, std::string executablePat
     , m_scheduler(m_power, backend.sound(), backend.keepAwake(), m_alerts, backend.timers())
     , m_triggers(m_scheduler,
                  TriggerSources{backend.clock(), backend.timeZone(), backend.tickCount(),
-                                backend.timers(), frontEnd.messages(), backend.idle(),
-                                backend.processes(), backend.load()})
+                                backend.timers(), frontEnd.messages(),
+                                [&backend] { return backend.idle(); },
+                                [&backend] { return backend.processes(); },
+                                [&backend] { return backend.load(); }})
     , m_warnings(backend.sound(), backend.speech(), frontEnd.messages(), frontEnd.fileDialog(),
                  m_alerts)
     , m_commands(m_scheduler, *this) {

@@ -48,15 +48,15 @@ std::optional<std::string> TriggerWait::start(const Trigger& trigger) {
     case TriggerKind::AtClockTime:
         return startClockTime(trigger);
     case TriggerKind::WhenAway:
-        if (m_sources.idle == nullptr)
+        if (m_sources.idle() == nullptr)
             return std::string("this desktop does not tell how long you have been away");
         break;
     case TriggerKind::WhenQuiet:
-        if (m_sources.load == nullptr)
+        if (m_sources.load() == nullptr)
             return std::string("this system does not tell its load");
         break;
     case TriggerKind::WhenProgramEnds:
-        if (m_sources.processes == nullptr)
+        if (m_sources.processes() == nullptr)
             return std::string("this system does not tell when a program ends");
         break;
     }
@@ -65,9 +65,9 @@ std::optional<std::string> TriggerWait::start(const Trigger& trigger) {
     if (trigger.kind == TriggerKind::WhenProgramEnds) {
         auto ended = [this] { programEnded(); };
         auto started = trigger.processId > 0
-                           ? m_sources.processes->watchProcess(
+                           ? m_sources.processes()->watchProcess(
                                  static_cast<ProcessId>(trigger.processId), ended)
-                           : m_sources.processes->watchName(trigger.programName, ended);
+                           : m_sources.processes()->watchName(trigger.programName, ended);
         if (!started.watch)
             return started.message;
         watch = std::move(started.watch);
@@ -124,12 +124,12 @@ void TriggerWait::poll() {
         break;
     case TriggerKind::WhenAway: {
         const std::uint64_t question = ++m_question;
-        m_sources.idle->askIdleTime(
+        m_sources.idle()->askIdleTime(
             [this, question](const IdleReading& reading) { idleAnswered(reading, question); });
         break;
     }
     case TriggerKind::WhenQuiet: {
-        const LoadCounters counters = m_sources.load->readCounters();
+        const LoadCounters counters = m_sources.load()->readCounters();
         LoadSample sample;
         sample.timeMs = static_cast<std::int64_t>(m_sources.ticks.tickCount());
         sample.cpu = counters.cpu;

@@ -6,6 +6,7 @@
 #include "TriggerHooks.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,16 +26,18 @@ class TimeZonePort;
 class TimerPort;
 struct IdleReading;
 
-// The sources a trigger reads; a source the host lacks is null, and its trigger says so.
+// The sources a trigger reads. The idle time, the programs and the load are asked for when a
+// trigger first needs them (the host makes its adapter then, not at every start); one the host
+// lacks is null, and its trigger says so.
 struct TriggerSources {
     ClockPort& clock;
     TimeZonePort& zone;
     TickCountPort& ticks;
     TimerPort& timers;
     MessageBoxPort& messages;
-    IdlePort* idle = nullptr;
-    ProcessWatchPort* processes = nullptr;
-    LoadPort* load = nullptr;
+    std::function<IdlePort*()> idle = [] { return nullptr; };
+    std::function<ProcessWatchPort*()> processes = [] { return nullptr; };
+    std::function<LoadPort*()> load = [] { return nullptr; };
 };
 
 // Waits for the chosen trigger's moment, then hands the scheduler its action: the warning's

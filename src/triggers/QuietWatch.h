@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LoadCounters.h"
+#include "LoadPort.h"
 #include "Trigger.h"
 
 #include <cstdint>

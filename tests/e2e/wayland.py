@@ -258,8 +258,9 @@ print(TOKEN + JSON.stringify(out));
         # KWin runs its "application" once Wayland and XWayland are up, with DISPLAY set.
         child = os.path.join(self.dir, "started")
         with open(child, "w") as f:
-            f.write("#!/bin/sh\nenv > %s/env.tmp && mv %s/env.tmp %s/env\nexec sleep infinity\n"
-                    % (self.dir, self.dir, self.dir))
+            f.write("#!/bin/sh\necho $$ > %s/started.pid\n"
+                    "env > %s/env.tmp && mv %s/env.tmp %s/env\nexec sleep infinity\n"
+                    % (self.dir, self.dir, self.dir, self.dir))
         os.chmod(child, 0o755)
         # The packaged binary carries a file capability (cap_sys_resource) that a container's
         # bounding set may lack, which makes exec fail with EPERM; a copy carries none.
@@ -355,12 +356,18 @@ print(TOKEN + JSON.stringify(out));
     def __exit__(self, *exc):
         for process in reversed(self.processes):
             at.stop_process(process)
-        # What KWin started (XWayland, the child) went with its session.
+        # What KWin started: XWayland goes with its session, the child that KWin ran (its own
+        # process group) by its pid.
         for process in self.processes[:1]:
             try:
                 os.killpg(process.pid, 9)
             except ProcessLookupError:
                 pass
+        try:
+            with open(os.path.join(self.dir, "started.pid")) as f:
+                os.kill(int(f.read()), 9)
+        except (OSError, ValueError):
+            pass
         self.log.close()
         if exc[0] is None:
             shutil.rmtree(self.dir, ignore_errors=True)

@@ -132,8 +132,10 @@ protected:
     FakeIdle idle;
     FakeProcesses processes;
     FakeLoad load;
-    TriggerWait wait{scheduler, TriggerSources{clock, zone, tickCount, timers, messages, &idle,
-                                               &processes, &load}};
+    TriggerWait wait{scheduler,
+                     TriggerSources{clock, zone, tickCount, timers, messages,
+                                    [this] { return &idle; }, [this] { return &processes; },
+                                    [this] { return &load; }}};
 };
 
 TEST_F(TriggerWaitTest, AwayWaitsShowingHowLongAndThenWarnsAndActs) {

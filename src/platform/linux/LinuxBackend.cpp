@@ -1,16 +1,20 @@
 #include "Backend.h"
 #include "DeferredSocket.h"
+#include "DesktopIdle.h"
 #include "DesktopKeepAwake.h"
 #include "DesktopNotices.h"
 #include "LinuxHostLookup.h"
 #include "LinuxTickCount.h"
 #include "LogindPower.h"
 #include "ModuleLoader.h"
+#include "PidfdProcessWatch.h"
 #include "PosixFileSystem.h"
 #include "PosixFolders.h"
 #include "PosixTimeZone.h"
+#include "ProcLoad.h"
 #include "QtSoundPort.h"
 #include "QtTimerPort.h"
+#include "QtXcbConnection.h"
 #include "SpeechdSpeechPort.h"
 #include "ThreadRunner.h"
 #include "TimedatedClock.h"
@@ -66,6 +70,18 @@ public:
     DatagramSocket& timeServerSocket() override { return m_timeServerSocket; }
     RemoteAccessPort* remoteAccess() override { return nullptr; }
     NoticePort& notices() override { return m_notices; }
+    IdlePort* idle() override {
+        if (!m_idle)
+            m_idle = std::make_unique<DesktopIdle>(
+                DesktopIdle::desktopSources(QDBusConnection::sessionBus()));
+        return m_idle.get();
+    }
+    ProcessWatchPort* processes() override {
+        if (!m_processes)
+            m_processes = std::make_unique<PidfdProcessWatch>(qtXcbConnection());
+        return m_processes.get();
+    }
+    LoadPort* load() override { return &m_load; }
 
 private:
     LogindPower m_power;
@@ -84,6 +100,9 @@ private:
     ThreadRunner m_lookups;
     // Made from the network module at its first connect.
     DeferredSocket m_timeServerSocket;
+    std::unique_ptr<DesktopIdle> m_idle;
+    std::unique_ptr<PidfdProcessWatch> m_processes;
+    ProcLoad m_load;
 };
 
 } // namespace

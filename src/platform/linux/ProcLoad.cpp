@@ -1,8 +1,11 @@
-#include "LoadCounters.h"
+#include "ProcLoad.h"
 
 #include <algorithm>
+#include <fstream>
 #include <iterator>
 #include <limits>
+#include <sstream>
+#include <utility>
 #include <vector>
 
 namespace kelvane {
@@ -176,6 +179,29 @@ std::optional<std::uint64_t> parseDiskStats(std::string_view text) {
             sectors += device.sectors;
     }
     return sectors * 512;
+}
+
+namespace {
+
+// The whole text of a /proc file; empty where it cannot be read.
+std::string procText(const std::string& path) {
+    std::ifstream file(path);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+ProcLoad::ProcLoad(std::string procRoot)
+    : m_root(std::move(procRoot)) {}
+
+LoadCounters ProcLoad::readCounters() {
+    LoadCounters counters;
+    counters.cpu = parseProcStat(procText(m_root + "/stat"));
+    counters.networkBytes = parseNetDev(procText(m_root + "/net/dev"));
+    counters.diskBytes = parseDiskStats(procText(m_root + "/diskstats"));
+    return counters;
 }
 
 } // namespace kelvane

@@ -4,14 +4,26 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace kelvane {
 
-// The machine's load counters, read from the text of Linux's /proc files (whoever reads the
-// files hands their text over). Each only grows while the machine runs, but may start over
-// (a counter that wraps, an interface or a disk that goes away). nullopt: the text is not the
-// file's.
+// The machine's load from Linux's /proc: the CPUs' ticks (/proc/stat), the network's bytes
+// (/proc/net/dev) and the disks' (/proc/diskstats). Three small reads; nothing is kept.
+class ProcLoad final : public LoadPort {
+public:
+    // `procRoot`: where /proc is (a folder of such files in tests).
+    explicit ProcLoad(std::string procRoot = "/proc");
+    LoadCounters readCounters() override;
+
+private:
+    std::string m_root;
+};
+
+// The parsers of those files' text. Each counter only grows while the machine runs, but may
+// start over (a counter that wraps, an interface or a disk that goes away). nullopt: the text
+// is not the file's.
 
 // /proc/stat: its first line, "cpu  user nice system idle iowait irq softirq steal guest
 // guest_nice" (at least the first four; guest time is already in user and nice).

@@ -1,8 +1,11 @@
 // The load counters from the text of /proc: this machine's own files (trimmed), and made-up
 // ones for the hardware and kernels it does not have.
 
-#include "LoadCounters.h"
+#include "ProcLoad.h"
 
+#include <QTemporaryDir>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace kelvane::testing {
@@ -149,6 +152,44 @@ INSTANTIATE_TEST_SUITE_P(
                       CounterCase{"NotANumber", "   8       0 sda 1 0 forty 3 4 0 60 7 0 9 10\n",
                                   std::nullopt}),
     counterCaseName);
+
+// The adapter reads the three files of a /proc folder; a missing one leaves its counter out.
+void writeText(const std::string& path, const std::string& text) {
+    std::ofstream(path) << text;
+}
+
+TEST(ProcLoad, ReadsTheThreeFilesOfItsFolder) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string proc = dir.path().toStdString();
+    writeText(proc + "/stat", kProcStat);
+    ProcLoad load(proc);
+    LoadCounters counters = load.readCounters();
+    ASSERT_TRUE(counters.cpu);
+    EXPECT_EQ(counters.cpu->busy, parseProcStat(kProcStat)->busy);
+    EXPECT_FALSE(counters.networkBytes);
+    EXPECT_FALSE(counters.diskBytes);
+
+    std::filesystem::create_directory(proc + "/net");
+    writeText(proc + "/net/dev", kNetDev);
+    writeText(proc + "/diskstats", kDiskStats);
+    counters = load.readCounters();
+    EXPECT_EQ(counters.networkBytes, parseNetDev(kNetDev));
+    EXPECT_EQ(counters.diskBytes, parseDiskStats(kDiskStats));
+}
+
+// This machine's own /proc reads, and its CPU ticks go on.
+TEST(ProcLoad, ReadsThisMachinesCounters) {
+    ProcLoad load;
+    const LoadCounters before = load.readCounters();
+    ASSERT_TRUE(before.cpu);
+    ASSERT_TRUE(before.networkBytes) << "loopback alone still gives a 0";
+    volatile std::uint64_t spin = 0;
+    for (LoadCounters now = load.readCounters(); now.cpu->total == before.cpu->total;
+         now = load.readCounters())
+        spin = spin + 1;
+    EXPECT_GT(load.readCounters().cpu->total, before.cpu->total);
+}
 
 } // namespace
 } // namespace kelvane::testing

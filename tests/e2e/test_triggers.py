@@ -1,0 +1,112 @@
+#!/usr/bin/env python3
+"""The real program waiting for a trigger handed over by a later start, on the headless desktop
+with a fake logind on its private system bus, to the power call:
+
+- a program that ends: `--shutdown --when-ends PID` of a real child process; --status says
+  what is awaited; the child's end brings the alert with its lead time, then one PowerOff;
+- the user away: `--logoff --when-idle 1m` against the X server's real idle count; input
+  (xdotool) during the wait sets it back, and the log off comes a minute after the last input,
+  never before;
+- a bad trigger is refused with its one-line reason and exit status 2, a program that does not
+  run with status 1, and the countdown stays as it was.
+"""
+import os
+import subprocess
+import sys
+import time
+
+import kelvane_at as at
+
+SETTINGS = ("[Settings]\r\nAlert=visual\r\nWarnBefore=3\r\nAlertWAV=\r\n"
+            "[CheckBoxes]\r\nWarnMe=1\r\nAutoStart=0\r\nSavePos=0\r\nTrayWhenMinimized=0\r\n"
+            "[StartUp]\r\nAutoStart=0\r\n[TimeUsed]\r\nHour=0\r\nMinute=5\r\n"
+            "[Font]\r\nEffectType=Shadow\r\nColor=clBlack\r\nNearColor=clBlack\r\n"
+            "FarColor=clBlack\r\nDepth=2\r\n")
+
+
+def later_start(program, *args):
+    """A later start of the same program: its exit status and output."""
+    done = subprocess.run([program.exe] + list(args), cwd=program.dir, env=program.env,
+                          capture_output=True, text=True, timeout=20)
+    return done.returncode, done.stdout.strip(), done.stderr.strip()
+
+
+def shown_alert(program):
+    state = at._state("STATE_SHOWING")
+    return [w for w in program.application() if w is not None and w.name == "Alert !" and
+            w.getState().contains(state)]
+
+
+def program_ends(exe):
+    child = subprocess.Popen(["sleep", "600"])
+    try:
+        with at.FakeService("fake_logind.py") as logind, \
+                at.Kelvane(exe, settings=SETTINGS) as program:
+            window = program.window()
+            code, out, err = later_start(program, "--shutdown", "--when-ends", str(child.pid))
+            assert (code, err) == (0, ""), (code, out, err)
+            status = later_start(program, "--status")
+            print("status: %r" % (status,))
+            assert status[1] == "shutdown: waiting for process %d to end" % child.pid, status
+            at.find(window, "label", "waiting for process %d to end" % child.pid, timeout=5)
+            time.sleep(2)
+            assert not logind.calls("PowerOff") and not shown_alert(program)
+
+            child.terminate()
+            child.wait(5)
+            ended = time.time()
+            at.wait_until(lambda: shown_alert(program), 5, "the alert after the program's end")
+            power_offs = at.wait_until(lambda: logind.calls("PowerOff"), 10, "PowerOff")
+            waited = power_offs[0]["time"] - ended
+            print("PowerOff %.2f s after the program's end (lead time 3 s)" % waited)
+            assert 2.5 <= waited <= 5.5, waited
+            time.sleep(1.5)
+            assert len(logind.calls("PowerOff")) == 1, logind.calls("PowerOff")
+    finally:
+        if child.poll() is None:
+            child.kill()
+
+
+def user_away(exe):
+    with at.FakeService("fake_logind.py") as logind, at.Kelvane(exe, settings=SETTINGS) as program:
+        program.window()
+        subprocess.run(["xdotool", "mousemove", "20", "20"], check=True)
+        code, out, err = later_start(program, "--logoff", "--when-idle", "1m")
+        assert (code, err) == (0, ""), (code, out, err)
+        status = later_start(program, "--status")[1]
+        print("status: %r" % status)
+        assert status.startswith("logoff: idle 0 of 1 min"), status
+        time.sleep(30)
+        subprocess.run(["xdotool", "mousemove", "40", "40"], check=True)
+        last_input = time.time()
+        assert not logind.calls("TerminateSession")
+        ends = at.wait_until(lambda: logind.calls("TerminateSession"), 75, "the log off")
+        waited = ends[0]["time"] - last_input
+        print("log off %.1f s after the last input (1 min away, lead time 3 s)" % waited)
+        # A minute of no input, found within the two-second poll, then the 3 s lead time.
+        assert 62.5 <= waited <= 68, waited
+
+
+def refusals(exe):
+    with at.Kelvane(exe, settings=SETTINGS) as program:
+        window = program.window()
+        code, out, err = later_start(program, "--shutdown", "--when-quiet", "cpu=5%")
+        assert code == 2 and err == ("kelvane: --when-quiet: 'for' is missing: how long it must "
+                                     "stay quiet, such as for=5m"), (code, err)
+        code, out, err = later_start(program, "--reboot", "--when-ends", "no-such-program-here")
+        print("not running: %r" % ((code, err),))
+        assert code == 1 and "no-such-program-here" in err, (code, err)
+        at.find(window, "label", "<< Timer stopped >>", timeout=2)
+        assert later_start(program, "--status")[1] == "Timer stopped"
+
+
+def main(exe):
+    at.require_desktop()
+    refusals(exe)
+    program_ends(exe)
+    user_away(exe)
+    print("ok")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])
