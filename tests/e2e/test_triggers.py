@@ -7,12 +7,16 @@ with a fake logind on its private system bus, to the power call:
 - the user away: `--logoff --when-idle 1m` against the X server's real idle count; input
   (xdotool) during the wait sets it back, and the log off comes a minute after the last input,
   never before;
+- a clock time two hours ahead (`--shutdown --at HH:MM`) while the program's wall clock jumps
+  three hours (libfaketime, as a resume from suspend looks to it): the alert comes at once with
+  its lead time, then one PowerOff;
 - a bad trigger is refused with its one-line reason and exit status 2, a program that does not
   run with status 1, and the countdown stays as it was.
 """
 import os
 import subprocess
 import sys
+import tempfile
 import time
 
 import kelvane_at as at
@@ -87,6 +91,47 @@ def user_away(exe):
         assert 62.5 <= waited <= 68, waited
 
 
+FAKETIME = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
+
+
+def clock_time_across_a_sleep(exe):
+    if not os.path.exists(FAKETIME):
+        print("faketime is missing: no clock-time case")
+        return
+    offset = tempfile.NamedTemporaryFile("w", suffix=".faketime", delete=False)
+    offset.write("+0\n")
+    offset.close()
+    env = {"LD_PRELOAD": FAKETIME, "FAKETIME_TIMESTAMP_FILE": offset.name,
+           "FAKETIME_CACHE_DURATION": "1", "FAKETIME_DONT_FAKE_MONOTONIC": "1"}
+    try:
+        with at.FakeService("fake_logind.py") as logind, \
+                at.Kelvane(exe, settings=SETTINGS, env=env) as program:
+            program.window()
+            target = time.localtime(time.time() + 2 * 3600 + 60)
+            at_time = "%d:%02d" % (target.tm_hour, target.tm_min)
+            code, out, err = later_start(program, "--shutdown", "--at", at_time)
+            assert (code, err) == (0, ""), (code, out, err)
+            status = later_start(program, "--status")[1]
+            print("at %s: %r" % (at_time, status))
+            assert status.startswith("shutdown: 02 : 0") or status.startswith("shutdown: 01 : 5"), \
+                status
+            time.sleep(3)
+            assert not shown_alert(program) and not logind.calls("PowerOff")
+
+            with open(offset.name, "w") as f:  # three hours asleep: the time has passed
+                f.write("+3h\n")
+            jumped = time.time()
+            at.wait_until(lambda: shown_alert(program), 6, "the alert once the time has passed")
+            power_offs = at.wait_until(lambda: logind.calls("PowerOff"), 10, "PowerOff")
+            waited = power_offs[0]["time"] - jumped
+            print("PowerOff %.2f s after the clock's jump (lead time 3 s)" % waited)
+            assert 2.5 <= waited <= 8, waited
+            time.sleep(1.5)
+            assert len(logind.calls("PowerOff")) == 1, logind.calls("PowerOff")
+    finally:
+        os.unlink(offset.name)
+
+
 def refusals(exe):
     with at.Kelvane(exe, settings=SETTINGS) as program:
         window = program.window()
@@ -103,6 +148,7 @@ def refusals(exe):
 def main(exe):
     at.require_desktop()
     refusals(exe)
+    clock_time_across_a_sleep(exe)
     program_ends(exe)
     user_away(exe)
     print("ok")
