@@ -79,9 +79,10 @@ class Kelvane:
     """One run of the program from a directory of its own (settings.ini lives beside it), or
     from `folder` when given."""
 
-    def __init__(self, exe, settings=None, env=None, args=(), folder=None):
+    def __init__(self, exe, settings=None, env=None, args=(), folder=None, launcher=()):
         self.dir = folder or tempfile.mkdtemp(prefix="kelvane-e2e-")
         self.args = list(args)
+        self.launcher = list(launcher)  # run before the program, which it execs (same pid)
         self.exe = os.path.join(self.dir, "kelvane")
         copy_program(exe, self.dir)
         if settings is not None:
@@ -95,8 +96,8 @@ class Kelvane:
     def start(self):
         self.log = open(os.path.join(self.dir, "kelvane.log"), "w")
         self.started_at = time.monotonic()
-        self.process = subprocess.Popen([self.exe] + self.args, cwd=self.dir, env=self.env,
-                                        stdout=self.log, stderr=subprocess.STDOUT)
+        self.process = subprocess.Popen(self.launcher + [self.exe] + self.args, cwd=self.dir,
+                                        env=self.env, stdout=self.log, stderr=subprocess.STDOUT)
         return self
 
     def settings_path(self):

@@ -10,6 +10,10 @@ with a fake logind on its private system bus, to the power call:
 - a clock time two hours ahead (`--shutdown --at HH:MM`) while the program's wall clock jumps
   three hours (libfaketime, as a resume from suspend looks to it): the alert comes at once with
   its lead time, then one PowerOff;
+- a quiet computer: the program in a network namespace of its own, wired by a veth pair to a
+  second one that sends it about 400 KB/s; `--shutdown --when-quiet net=50KB/s,for=1m` waits
+  while the traffic lasts and acts a minute after it stopped, never before (the traffic stays
+  between the two namespaces: nothing leaves the machine);
 - a bad trigger is refused with its one-line reason and exit status 2, a program that does not
   run with status 1, and the countdown stays as it was.
 """
@@ -132,6 +136,73 @@ def clock_time_across_a_sleep(exe):
         os.unlink(offset.name)
 
 
+class TwoNamespaces:
+    """Network namespaces A (the program's) and B (the sender's), joined by a veth pair."""
+
+    A, B = "kelvane-quiet-a", "kelvane-quiet-b"
+    ADDRESS_A = "10.231.7.1"
+
+    @staticmethod
+    def available():
+        return os.geteuid() == 0 and subprocess.run(
+            ["ip", "netns", "list"], capture_output=True).returncode == 0
+
+    def __enter__(self):
+        self.__exit__()
+        ip = lambda *args: subprocess.run(["ip"] + list(args), check=True)
+        ip("netns", "add", self.A)
+        ip("netns", "add", self.B)
+        ip("link", "add", "kq-a", "netns", self.A, "type", "veth", "peer", "name", "kq-b",
+           "netns", self.B)
+        for space, device, address in ((self.A, "kq-a", self.ADDRESS_A),
+                                       (self.B, "kq-b", "10.231.7.2")):
+            ip("-n", space, "addr", "add", address + "/30", "dev", device)
+            ip("-n", space, "link", "set", device, "up")
+            ip("-n", space, "link", "set", "lo", "up")
+        return self
+
+    def send(self, seconds, bytes_per_second=400 * 1024):
+        """Sends UDP to A from B for `seconds`, in the background."""
+        code = ("import socket, time\n"
+                "s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)\n"
+                "end = time.monotonic() + %f\n"
+                "while time.monotonic() < end:\n"
+                "    for _ in range(%d): s.sendto(b'x' * 1024, ('%s', 9))\n"
+                "    time.sleep(0.1)\n" % (seconds, bytes_per_second // 10240, self.ADDRESS_A))
+        return subprocess.Popen(["ip", "netns", "exec", self.B, "/usr/bin/python3", "-c", code])
+
+    def __exit__(self, *exc):
+        for space in (self.A, self.B):
+            subprocess.run(["ip", "netns", "del", space], capture_output=True)
+        return False
+
+
+def quiet_computer(exe):
+    if not TwoNamespaces.available():
+        print("not root or no ip netns: no quiet case")
+        return
+    with TwoNamespaces() as spaces, at.FakeService("fake_logind.py") as logind, \
+            at.Kelvane(exe, settings=SETTINGS,
+                       launcher=["ip", "netns", "exec", TwoNamespaces.A]) as program:
+        program.window()
+        sender = spaces.send(30)
+        time.sleep(3)
+        code, out, err = later_start(program, "--shutdown", "--when-quiet", "net=50KB/s,for=1m")
+        assert (code, err) == (0, ""), (code, out, err)
+        time.sleep(5)
+        status = later_start(program, "--status")[1]
+        print("while it sends: %r" % status)
+        assert status.startswith("shutdown: quiet 0 of 1 min: network "), status
+        assert "KB/s" in status, status
+        sender.wait(40)
+        quiet_since = time.time()
+        power_offs = at.wait_until(lambda: logind.calls("PowerOff"), 80, "PowerOff")
+        waited = power_offs[0]["time"] - quiet_since
+        print("PowerOff %.1f s after the traffic stopped (1 min quiet, 2 s samples, 3 s lead)"
+              % waited)
+        assert 60 <= waited <= 68, waited
+
+
 def refusals(exe):
     with at.Kelvane(exe, settings=SETTINGS) as program:
         window = program.window()
@@ -150,6 +221,7 @@ def main(exe):
     refusals(exe)
     clock_time_across_a_sleep(exe)
     program_ends(exe)
+    quiet_computer(exe)
     user_away(exe)
     print("ok")
 
