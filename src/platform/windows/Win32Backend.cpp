@@ -4,8 +4,11 @@
 #include "Win32FileSystem.h"
 #include "Win32Folders.h"
 #include "Win32HostLookupPort.h"
+#include "Win32IdlePort.h"
 #include "Win32KeepAwake.h"
+#include "Win32LoadPort.h"
 #include "Win32PowerPort.h"
+#include "Win32ProcessWatch.h"
 #include "Win32RemoteAccessPort.h"
 #include "Win32SoundPort.h"
 #include "Win32SpeechPort.h"
@@ -14,6 +17,8 @@
 #include "Win32TimeZone.h"
 #include "Win32TimerPort.h"
 #include "WinsockDatagramSocket.h"
+
+#include <memory>
 
 namespace kelvane {
 
@@ -38,6 +43,18 @@ public:
     BackgroundRunner& lookupThread() override { return m_lookups; }
     DatagramSocket& timeServerSocket() override { return m_timeServerSocket; }
     RemoteAccessPort* remoteAccess() override { return &m_remoteAccess; }
+    // Made on first use, on the user-interface thread, where their answers come.
+    IdlePort* idle() override {
+        if (!m_idle)
+            m_idle = std::make_unique<Win32IdlePort>();
+        return m_idle.get();
+    }
+    ProcessWatchPort* processes() override {
+        if (!m_processes)
+            m_processes = std::make_unique<Win32ProcessWatch>();
+        return m_processes.get();
+    }
+    LoadPort* load() override { return &m_load; }
 
 private:
     Win32PowerPort m_power;
@@ -55,6 +72,9 @@ private:
     Win32ThreadRunner m_lookups;
     WinsockDatagramSocket m_timeServerSocket;
     Win32RemoteAccessPort m_remoteAccess;
+    std::unique_ptr<Win32IdlePort> m_idle;
+    std::unique_ptr<Win32ProcessWatch> m_processes;
+    Win32LoadPort m_load;
 };
 
 } // namespace
