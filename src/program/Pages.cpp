@@ -2,8 +2,8 @@
 
 namespace kelvane {
 
-const std::array<PageRow, 10>& pageRows() {
-    static const std::array<PageRow, 10> rows{{
+const std::array<PageRow, kPageCount>& pageRows() {
+    static const std::array<PageRow, kPageCount> rows{{
         {Page::Main, "Main", "Main Timer", PageControlId::Window},
         {Page::ShutDownSettings, "settingspanel", "ShutDown Settings", PageControlId::Window},
         {Page::Alerts, "alerts", "Alerts", PageControlId::Window},
@@ -11,6 +11,7 @@ const std::array<PageRow, 10>& pageRows() {
         {Page::About, "about", "About", PageControlId::Window},
         {Page::ShutSettings, "ShutSettings", "General Settings", PageControlId::ShutDown},
         {Page::SkinChanger, "sknchanger", "K.L.V Skin Changer", PageControlId::ShutDown},
+        {Page::When, "when", "When", PageControlId::ShutDown},
         {Page::General, "general", "General Settings", PageControlId::Settings},
         {Page::Fonts, "fonts", "Fonts Settings", PageControlId::Settings},
         {Page::SystemTime, "systime", "System time syncronizer", PageControlId::Settings},

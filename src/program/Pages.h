@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -15,6 +16,7 @@ enum class Page {
     About,
     ShutSettings, // "ShutDown Settings" > "General Settings"
     SkinChanger,  // "ShutDown Settings" > "K.L.V Skin Changer"
+    When,         // "ShutDown Settings" > "When"
     General,      // "Settings" > "General Settings"
     Fonts,
     SystemTime,
@@ -36,8 +38,10 @@ struct PageControlRow {
     std::optional<Page> holder; // the page it lies on; none: the window
 };
 
+inline constexpr std::size_t kPageCount = 11;
+
 // Every page, each page control's in its tab order, the window's first.
-const std::array<PageRow, 10>& pageRows();
+const std::array<PageRow, kPageCount>& pageRows();
 const PageRow& pageRow(Page page);
 // The page controls, the window's first.
 const std::array<PageControlRow, 3>& pageControlRows();

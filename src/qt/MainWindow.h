@@ -49,7 +49,7 @@ public:
     ~MainWindow() override;
 
     // The window's pages by object name (`Main`, `settingspanel`, `ShutSettings`,
-    // `sknchanger`, `alerts`, `bsSkinTabSheet4`, `general`, `fonts`, `systime`, `about`).
+    // `sknchanger`, `when`, `alerts`, `bsSkinTabSheet4`, `general`, `fonts`, `systime`, `about`).
     QWidget* page(const QString& name) const;
     QWidget* page(Page page) const { return m_pageWidgets[static_cast<std::size_t>(page)]; }
     // Whether `page` is in front all the way out to the window.
@@ -130,7 +130,7 @@ private:
     WindowCommands m_commands;
     PageFronts m_fronts;
     std::array<PageControl*, 3> m_controls{};
-    std::array<QWidget*, 10> m_pageWidgets{};
+    std::array<QWidget*, kPageCount> m_pageWidgets{};
     MainTimerPage* m_mainPage = nullptr;
     ShutDownSettingsPage* m_shutDownSettings = nullptr;
     TrayIcon* m_tray = nullptr;

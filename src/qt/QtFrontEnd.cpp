@@ -14,6 +14,7 @@
 #include "ShutDownSettingsPage.h"
 #include "SkinChangerPage.h"
 #include "SystemTimePage.h"
+#include "WhenPage.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -57,8 +58,13 @@ MainWindowView& QtFrontEnd::buildMainWindow(Program& program) {
                        m_alertsPage = new AlertsPage(program.alerts(), program.warnings()));
     window.installPage(Page::SystemTime, new SystemTimePage(program.timeSync()));
     window.installPage(Page::About, new AboutPage(window.imageList()));
-    QObject::connect(&window, &MainWindow::pageEntered, &window,
-                     [&program](Page page) { program.pageEntered(page); });
+    auto* when = new WhenPage(program.triggers().chosen(), program.backend().processes());
+    window.installPage(Page::When, when);
+    QObject::connect(&window, &MainWindow::pageEntered, &window, [&program, when](Page page) {
+        program.pageEntered(page);
+        if (page == Page::When)
+            when->showChosen();
+    });
     window.setCloseHandler([&program] { program.closeSteps(); });
     window.setEndHandler([&program] { program.windowClosed(); });
     // The built-in skin is current from the window's load; the settings load then applies

@@ -108,6 +108,26 @@ enum Control : int {
     // The alert window.
     AlertCancel = 2701, // ElPopupButton1 "CANCEL TIMER"
     AlertIgnore,        // ElPopupButton2 "IGNORE WARNING"
+    // ShutDown Settings > When. Each spin edit's arrows have the next id.
+    after_time = 3001,
+    at_clock,
+    when_away,
+    when_ends,
+    when_quiet,
+    clock_hour = 3010,
+    clock_minute = 3012,
+    away_min = 3014,
+    quiet_min = 3016,
+    program = 3020,
+    refresh_programs,
+    quiet_cpu,
+    cpu_limit,
+    quiet_net,
+    net_limit,
+    quiet_disk,
+    disk_limit,
+    when_status,
+    whengrp,
 };
 
 // The id of a tray menu item's command, of a Quick Action, About or system menu item by its

@@ -64,7 +64,7 @@ public:
     ~MainWindow() override;
 
     // The window's pages by object name (`Main`, `settingspanel`, `ShutSettings`,
-    // `sknchanger`, `alerts`, `bsSkinTabSheet4`, `general`, `fonts`, `systime`, `about`);
+    // `sknchanger`, `when`, `alerts`, `bsSkinTabSheet4`, `general`, `fonts`, `systime`, `about`);
     // the pages built elsewhere put their controls on them.
     Panel& page(const std::wstring& name) const;
     Panel& page(Page page) const { return *m_pagePanels[static_cast<std::size_t>(page)]; }
@@ -171,7 +171,7 @@ private:
 
     std::unique_ptr<Panel> m_content;
     // By page and by page control, in the order of their tables (Pages.h).
-    std::array<std::unique_ptr<Panel>, 10> m_pagePanels;
+    std::array<std::unique_ptr<Panel>, kPageCount> m_pagePanels;
     std::array<std::unique_ptr<PageControl>, 3> m_controls;
     PageFronts m_fronts;
     WindowCommands m_commands;

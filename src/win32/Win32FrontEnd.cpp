@@ -13,6 +13,7 @@
 #include "ShutDownSettingsPage.h"
 #include "SkinChangerPage.h"
 #include "SystemTimePage.h"
+#include "WhenPage.h"
 #include "Win32Wide.h"
 
 #include <cstdlib>
@@ -42,6 +43,7 @@ void Win32FrontEnd::releaseWindows() {
     m_fontsPage.reset();
     m_generalPage.reset();
     m_about.reset();
+    m_whenPage.reset();
     m_systemTime.reset();
     m_alertsPage.reset();
     m_mainWindow.reset();
@@ -68,7 +70,13 @@ MainWindowView& Win32FrontEnd::buildMainWindow(Program& program) {
         std::make_unique<SystemTimePage>(window.page(Page::SystemTime), program.timeSync());
     m_about = std::make_unique<AboutPage>(window.page(Page::About), m_desktop.pictures);
     window.addCommandTarget([this](int id) { return m_about->command(id); });
-    window.setPageEnteredHandler([&program](Page page) { program.pageEntered(page); });
+    m_whenPage = std::make_unique<WhenPage>(window.page(Page::When), program.triggers().chosen(),
+                                            program.backend().processes());
+    window.setPageEnteredHandler([this, &program](Page page) {
+        program.pageEntered(page);
+        if (page == Page::When)
+            m_whenPage->showChosen();
+    });
     window.setCloseHandler([&program] { program.closeSteps(); });
     window.setEndHandler([&program] { program.windowClosed(); });
     return window;

@@ -17,6 +17,7 @@ class GeneralSettingsPage;
 class MainWindow;
 class SkinChangerPage;
 class SystemTimePage;
+class WhenPage;
 struct Desktop;
 
 // The Win32 front end: the system's boxes and file dialog, the skin engine over the desktop's
@@ -47,6 +48,7 @@ public:
     SystemTimePage& systemTimePage() { return *m_systemTime; }
     SkinChangerPage& skinChangerPage() { return *m_skinChanger; }
     FontsSettingsPage& fontsSettingsPage() { return *m_fontsPage; }
+    WhenPage& whenPage() { return *m_whenPage; }
 
 private:
     Desktop& m_desktop;
@@ -57,6 +59,7 @@ private:
     std::unique_ptr<AlertsPage> m_alertsPage;
     std::unique_ptr<SystemTimePage> m_systemTime;
     std::unique_ptr<AboutPage> m_about;
+    std::unique_ptr<WhenPage> m_whenPage;
     std::unique_ptr<GeneralSettingsPage> m_generalPage;
     std::unique_ptr<FontsSettingsPage> m_fontsPage;
     std::unique_ptr<SkinChangerPage> m_skinChanger;

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Takes the README's screenshots of the real program inside the headless desktop:
     scripts/headless-desktop run DIR /usr/bin/python3 tests/e2e/screenshots.py EXE docs/
-The splash, every page (Fonts Settings with a choice previewed), the open tray menu and the
-alert window over the main window; then for each skin packed beside EXE its Main Timer, its
+The splash, every page (Fonts Settings with a choice previewed, When with a quiet computer
+chosen), the open tray menu and the alert window over the main window; then for each skin packed beside EXE its Main Timer, its
 Skin Changer and its alert window."""
 import glob
 import os
@@ -136,6 +136,14 @@ def main(exe, out):
         at.set_value(at.find(window, "spin button", "Depth", showing=True), 5)
         time.sleep(0.4)
         grab(main_id, os.path.join(out, "page-settings-fonts.png"))
+        # When: a quiet computer with two limits; then the countdown again, for the alert.
+        show_page(window, ["ShutDown Settings", "When"])
+        for role, caption in (("radio button", "when the computer is quiet"),
+                              ("check box", "CPU under"), ("check box", "network under")):
+            at.press(at.find(window, role, caption, showing=True))
+        time.sleep(0.3)
+        grab(main_id, os.path.join(out, "page-when.png"))
+        at.press(at.find(window, "radio button", "after the time set", showing=True))
         at.press([t for t in at.find_all(window, "page tab") if t.name == "Main Timer"][0])
 
         at.click_window(at.tray_icon(program), button=3)

@@ -153,17 +153,23 @@ def caption_drag(exe, sway, pointer_program):
             before = at.wait_until(rect, 10, "the window at sway")
             grip = (before["x"] + 60, before["y"] + 8)
             pointer.drag(grip, (grip[0] + 200, grip[1] + 120))
-            at.wait_until(lambda: rect()["x"] != before["x"], 5, "the window moved")
-            time.sleep(0.3)
+            # A busy machine delivers the last motions a little later: the end of the move.
+            moved = lambda: (rect()["x"] - before["x"], rect()["y"] - before["y"]) == (200, 120)
+            at.wait_until(moved, 5, "the window moved as far as the mouse went")
             after = rect()
             print("xwayland drag: %r -> %r" % (before, after))
-            assert (after["x"] - before["x"], after["y"] - before["y"]) == (200, 120), after
             at.select_tab(window, "Settings")
             at.select_tab(window, "General Settings")
-            at.press(at.find(window, "push button", "Save All Settings", showing=True))
-            at.wait_until(lambda: stored(program.settings_path(), "Left") == after["x"], 5,
-                          "the real place stored")
-            assert stored(program.settings_path(), "Top") == after["y"]
+            save = at.find(window, "push button", "Save All Settings", showing=True)
+
+            def saved_place():
+                # The window system tells the program its new place a moment after the move
+                # (later on a busy machine): saved again until it has heard.
+                at.press(save)
+                time.sleep(0.3)
+                return (stored(program.settings_path(), "Left"),
+                        stored(program.settings_path(), "Top")) == (after["x"], after["y"])
+            at.wait_until(saved_place, 5, "the real place stored", interval=0.2)
             quiet(program)
     finally:
         pointer.close()

@@ -49,7 +49,7 @@ TEST_F(MainWindowTest, HasThePageTreeWithItsNamesAndCaptions) {
               "Main=Main Timer,settingspanel=ShutDown Settings,alerts=Alerts,"
               "bsSkinTabSheet4=Settings,about=About");
     EXPECT_EQ(tabCaptions("pressets"), "ShutSettings=General Settings,"
-                                       "sknchanger=K.L.V Skin Changer");
+                                       "sknchanger=K.L.V Skin Changer,when=When");
     EXPECT_EQ(tabCaptions("settingsTAB"), "general=General Settings,fonts=Fonts Settings,"
                                           "systime=System time syncronizer");
     EXPECT_EQ(form.pages()->currentWidget(), form.page(QStringLiteral("Main")));

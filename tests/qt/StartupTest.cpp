@@ -18,6 +18,7 @@
 #include "SkinnedFrame.h"
 #include "SpinEdit.h"
 #include "TrayIcon.h"
+#include "WhenPage.h"
 
 #include <QApplication>
 #include <QDir>
@@ -301,6 +302,30 @@ INSTANTIATE_TEST_SUITE_P(
                        }},
         UnloadableSkin{"EmptyName", [](const QTemporaryDir&) { return QString(); }}),
     [](const ::testing::TestParamInfo<UnloadableSkin>& c) { return c.param.name; });
+
+// The page and the program share the chosen trigger: the saved one shows when the page comes to
+// the front, and what is picked there is what Start Timer waits for and Save All Settings
+// writes.
+TEST_F(Startup, TheWhenPageShowsTheSavedTriggerAndItsChoiceIsTheProgramsOwn) {
+    writeSettings(
+        (settingsWithSkin(QString()) + "[When]\r\nTrigger=idle\r\nIdleMinutes=45\r\n").constData());
+    start();
+    auto* when = form().findChild<WhenPage*>();
+    ASSERT_NE(when, nullptr);
+    EXPECT_EQ(when->parentWidget(), form().page(Page::When));
+    form().showPage(Page::When);
+    EXPECT_TRUE(when->kindRadio(TriggerKind::WhenAway)->isChecked());
+    EXPECT_EQ(when->awayEdit()->text(), "45");
+
+    when->kindRadio(TriggerKind::AtClockTime)->click();
+    when->clockHourEdit()->setValue(6);
+    EXPECT_EQ(program->triggers().chosen().kind, TriggerKind::AtClockTime);
+    form().findChild<QPushButton*>(QStringLiteral("SaveBut"))->click();
+    EXPECT_THAT(settingsBytes().toStdString(), ::testing::HasSubstr("Trigger=clock"));
+    EXPECT_THAT(settingsBytes().toStdString(), ::testing::HasSubstr("ClockHour=6"));
+    form().findChild<QPushButton*>(QStringLiteral("ElPopupButton3"))->click();
+    EXPECT_TRUE(program->triggers().isWaiting());
+}
 
 TEST_F(Startup, SkinnedMessageBoxesTakeTheSkin) {
     writeSettings(settingsWithSkin(shippedSkin("Sandstone")).constData());

@@ -3,6 +3,7 @@
 #include "Ui.h"
 #include "Win32Wide.h"
 
+#include <commctrl.h>
 #include <fstream>
 #include <iterator>
 
@@ -230,6 +231,19 @@ void click(HWND button) {
 
 void command(HWND window, int id) {
     PostMessageW(window, WM_COMMAND, static_cast<WPARAM>(id), 0);
+}
+
+void pickTab(HWND tabs, int index) {
+    // Another process cannot ask where the tabs are (TCM_GETITEMRECT), so the click moves
+    // along the strip from its right end until it lands on the tab (the tabs right of it are
+    // picked on the way).
+    RECT area{};
+    GetClientRect(tabs, &area);
+    for (int x = static_cast<int>(area.right) - 2;
+         x > 0 && SendMessageW(tabs, TCM_GETCURSEL, 0, 0) != index; x -= 8) {
+        SendMessageW(tabs, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, 10));
+        SendMessageW(tabs, WM_LBUTTONUP, 0, MAKELPARAM(x, 10));
+    }
 }
 
 } // namespace kelvane::testing

@@ -71,6 +71,8 @@ HWND control(HWND top, const wchar_t* name);
 std::string textOf(HWND window);
 void click(HWND button);
 void command(HWND window, int id);
+// Picks tab `index` of the tab control `tabs` as clicks do, the tabs right of it on the way.
+void pickTab(HWND tabs, int index);
 
 // The Windows path of a path of the machine Wine runs on (its Z: drive).
 std::wstring windowsPathOf(const std::string& hostPath);

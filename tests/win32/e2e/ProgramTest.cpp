@@ -189,6 +189,45 @@ TEST_F(ProgramUnderWine, ASkinSelectedOnTheSkinChangerIsInUseFromTheNextStart) {
     EXPECT_EQ(again.waitForExit(10000), 0u);
 }
 
+// The When page and the program share the chosen trigger: the saved one shows when the page
+// comes to the front, and what is picked there is what Save All Settings writes.
+TEST_F(ProgramUnderWine, TheWhenPageShowsTheSavedTriggerAndSaveAllSettingsStoresTheChoice) {
+    folder.writeSettings("[TimeUsed]\r\nHour=00\r\nMinute=05\r\n"
+                         "[Settings]\r\nAlert=visual\r\nWarnBefore=20\r\n"
+                         "[CheckBoxes]\r\nWarnMe=1\r\nAction=1\r\n"
+                         "[Font]\r\nEffectType=Shadow\r\nColor=clBlack\r\nNearColor=clBlack\r\n"
+                         "FarColor=clBlack\r\nDepth=2\r\n"
+                         "[When]\r\nTrigger=idle\r\nIdleMinutes=45\r\n");
+    ProgramRun run(folder);
+    HWND main = startAndWait(run);
+    ASSERT_NE(main, nullptr);
+    command(main, ids::ShutDownSettings2);
+    HWND pages = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            pages = control(main, L"pressets");
+            return pages && IsWindowVisible(pages);
+        },
+        5000));
+    pickTab(pages, 2);
+    const auto checked = [&](const wchar_t* name) {
+        return SendMessageW(control(main, name), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    };
+    ASSERT_TRUE(waitUntil([&] { return checked(L"when_away"); }, 5000));
+    EXPECT_EQ(textOf(control(main, L"away_min")), "45");
+
+    click(control(main, L"at_clock"));
+    ASSERT_TRUE(waitUntil([&] { return checked(L"at_clock"); }, 5000));
+    command(main, ids::GeneralSettings1);
+    ASSERT_TRUE(waitUntil([&] { return IsWindowVisible(control(main, L"SaveBut")) != 0; }, 5000));
+    click(control(main, L"SaveBut"));
+    EXPECT_TRUE(waitUntil(
+        [&] { return folder.readSettings().find("Trigger=clock") != std::string::npos; }, 5000))
+        << folder.readSettings();
+    command(main, ids::Exit1);
+    EXPECT_EQ(run.waitForExit(10000), 0u);
+}
+
 TEST_F(ProgramUnderWine, TheTrayMenusCommandsHideShowAndNavigate) {
     ProgramRun run(folder);
     HWND main = startAndWait(run);

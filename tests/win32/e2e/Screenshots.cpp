@@ -99,6 +99,16 @@ int wmain(int argc, wchar_t** argv) {
         capture(rectOf(main), dir + page.name + L".bmp");
     }
 
+    // When, with a quiet computer chosen; then the countdown again.
+    command(main, ids::ShutDownSettings2);
+    Sleep(300);
+    pickTab(control(main, L"pressets"), 2);
+    for (const wchar_t* name : {L"when_quiet", L"quiet_cpu", L"quiet_net"})
+        click(control(main, name));
+    Sleep(600);
+    capture(rectOf(main), dir + L"page-when.bmp");
+    click(control(main, L"after_time"));
+
     // The tray menu, opened as a right click on the icon opens it, at the window's corner.
     command(main, ids::MainTimer1);
     const RECT frame = rectOf(main);
