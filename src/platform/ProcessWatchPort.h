@@ -38,6 +38,15 @@ enum class WatchFailure {
     SystemError,   // anything else: a kernel without the means, no descriptors left
 };
 
+// What the user is told when a watch finds nothing to follow, the same on every host.
+inline constexpr const char* kNoProgramNameMessage = "No program name was given.";
+inline std::string noProcessWithIdMessage(const std::string& id) {
+    return "No program with process id " + id + " is running.";
+}
+inline std::string noProgramNamedMessage(const std::string& name) {
+    return "No program named \"" + name + "\" is running.";
+}
+
 // Running programs, and the end of one of them.
 class ProcessWatchPort {
 public:

@@ -181,7 +181,7 @@ std::vector<RunningProgram> PidfdProcessWatch::runningPrograms() const {
 
 ProcessWatchPort::Started PidfdProcessWatch::watchProcess(ProcessId pid, Ended ended) {
     const std::string id = std::to_string(pid);
-    const std::string noSuchProcess = "No program with process id " + id + " is running.";
+    const std::string noSuchProcess = noProcessWithIdMessage(id);
     if (pid == 0 || pid > static_cast<ProcessId>(INT_MAX))
         return failed(ESRCH, "process " + id, noSuchProcess);
     auto watch = std::make_unique<PidfdWatch>(std::string(), std::move(ended));
@@ -194,10 +194,10 @@ ProcessWatchPort::Started PidfdProcessWatch::watchProcess(ProcessId pid, Ended e
 
 ProcessWatchPort::Started PidfdProcessWatch::watchName(const std::string& name, Ended ended) {
     if (name.empty())
-        return failed(ESRCH, {}, "No program name was given.");
+        return failed(ESRCH, {}, kNoProgramNameMessage);
     auto watch = std::make_unique<PidfdWatch>(name, std::move(ended));
     if (int error = ESRCH; !watch->followNamed(error))
-        return failed(error, "\"" + name + "\"", "No program named \"" + name + "\" is running.");
+        return failed(error, "\"" + name + "\"", noProgramNamedMessage(name));
     Started started;
     started.watch = std::move(watch);
     return started;

@@ -368,7 +368,7 @@ ProcessWatchPort::Started Win32ProcessWatch::watchProcess(ProcessId pid, Ended e
     const std::string id = std::to_string(pid);
     auto watch = std::make_unique<Win32Watch>(std::wstring(), std::move(ended), m_ends.poster());
     if (const DWORD error = watch->follow(pid); error != ERROR_SUCCESS)
-        return failed(error, "process " + id, "No program with process id " + id + " is running.");
+        return failed(error, "process " + id, noProcessWithIdMessage(id));
     Started started;
     started.watch = std::move(watch);
     return started;
@@ -376,10 +376,10 @@ ProcessWatchPort::Started Win32ProcessWatch::watchProcess(ProcessId pid, Ended e
 
 ProcessWatchPort::Started Win32ProcessWatch::watchName(const std::string& name, Ended ended) {
     if (name.empty())
-        return failed(kNoSuchProcess, {}, "No program name was given.");
+        return failed(kNoSuchProcess, {}, kNoProgramNameMessage);
     auto watch = std::make_unique<Win32Watch>(toWide(name), std::move(ended), m_ends.poster());
     if (DWORD error = kNoSuchProcess; !watch->followNamed(error))
-        return failed(error, "\"" + name + "\"", "No program named \"" + name + "\" is running.");
+        return failed(error, "\"" + name + "\"", noProgramNamedMessage(name));
     Started started;
     started.watch = std::move(watch);
     return started;
